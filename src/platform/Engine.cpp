@@ -1,0 +1,192 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/HttpTransport.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+namespace platform {
+namespace {
+
+Engine* current = nullptr;
+
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+Engine::Engine() {
+  if (current) Log::Error("A second engine was created while one is running");
+  current = this;
+  Time::Reset();
+  SceneManager::Reset();
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
+  behaviours_.reserve(1024);
+  startQueue_.reserve(256);
+  for (auto& hook : ResetHooks()) hook();
+}
+
+Engine::~Engine() {
+  // Scenes go in reverse load order, the surviving objects last.
+  while (!scenes_.empty()) {
+    Scene& s = *scenes_.back();
+    for (SceneObject* root : s.GetRootGameObjects()) root->TearDown();
+    scenes_.pop_back();
+  }
+  for (SceneObject* root : persistent_->GetRootGameObjects()) root->TearDown();
+  persistent_.reset();
+  SceneManager::Reset();
+  current = nullptr;
+}
+
+Engine& Engine::Current() { return *current; }
+bool Engine::Exists() noexcept { return current != nullptr; }
+
+bool Engine::AddResetHook(std::function<void()> hook) {
+  ResetHooks().push_back(std::move(hook));
+  return true;
+}
+
+void Engine::Register(Component* c) { behaviours_.push_back(c); }
+
+void Engine::Unregister(Component* c) noexcept {
+  // Most components leave soon after they arrive or all together; search from the back.
+  for (size_t i = behaviours_.size(); i-- > 0;)
+    if (behaviours_[i] == c) {
+      behaviours_[i] = nullptr;
+      ++nullBehaviours_;
+      break;
+    }
+  for (auto& s : startQueue_)
+    if (s == c) s = nullptr;
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->startQueued_ || c->started_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Engine::QueueDestroy(SceneObject* obj) { destroyObjects_.push_back({obj->handle(), obj}); }
+void Engine::QueueDestroy(Component* c) { destroyComponents_.push_back({c->handle(), c}); }
+
+void Engine::AddSystem(EngineSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+    systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::RunStarts() {
+  // Start runs for components woken before this frame; those woken during a Start wait a frame.
+  const size_t n = startQueue_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr),
+                    startQueue_.end());
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && !c->destroyed_) c->OnApplicationQuit();
+}
+
+void Engine::Tick(float realDelta) {
+  inFrame_ = true;
+  Time::BeginFrame(realDelta);
+  Http::Pump();
+  SceneManager::StepLoads();
+  RunStarts();
+
+  fixedAccumulator_ += Time::deltaTime();
+  const float step = Time::fixedDeltaTime();
+  while (fixedAccumulator_ >= step) {
+    fixedAccumulator_ -= step;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled())
+        c->FixedUpdate();
+    for (auto* s : systems_) s->PhysicsStep();
+  }
+
+  for (auto* s : systems_) s->PreUpdate();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  RoutineScheduler::Current().StepFrame();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled())
+      c->LateUpdate();
+  for (auto* s : systems_) s->PostLateUpdate();
+  RoutineScheduler::Current().StepEndOfFrame();
+  Sweep();
+  inFrame_ = false;
+}
+
+void Engine::Sweep() {
+  for (size_t i = 0; i < destroyComponents_.size(); ++i) {
+    auto [h, c] = destroyComponents_[i];
+    if (!Object::IsAlive(h)) continue;
+    c->StopAllCoroutines();
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    auto& list = c->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+      auto dying = std::move(*it);
+      list.erase(it);
+    }
+  }
+  destroyComponents_.clear();
+  for (size_t i = 0; i < destroyObjects_.size(); ++i) {
+    auto [h, obj] = destroyObjects_[i];
+    if (Object::IsAlive(h)) SceneObject::DestroyImmediate(*obj);
+  }
+  destroyObjects_.clear();
+
+  SceneManager::ApplyPending();
+  if (nullBehaviours_ > 0) {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    nullBehaviours_ = 0;
+  }
+  RoutineScheduler::Current().Compact();
+}
+
+void Engine::RunFrames(int frames, float realDelta) {
+  for (int i = 0; i < frames; ++i) Tick(realDelta);
+}
+
+void Engine::RunFor(float seconds, float realDelta) {
+  const float end = Time::unscaledTime() + seconds - realDelta * 0.5f;
+  while (Time::unscaledTime() < end) Tick(realDelta);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float realDelta) {
+  const float end = Time::unscaledTime() + maxSeconds;
+  while (!done()) {
+    if (Time::unscaledTime() >= end) return false;
+    Tick(realDelta);
+  }
+  return true;
+}
+
+}  // namespace platform
