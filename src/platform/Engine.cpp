@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BuiltinComponents.h"
 #include "platform/Component.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
@@ -24,6 +25,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 Engine::Engine() {
   if (current) Log::Error("A second engine was created while one is running");
   current = this;
+  RegisterBuiltinComponents();
   Time::Reset();
   SceneManager::Reset();
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
@@ -111,6 +113,7 @@ void Engine::NotifyQuit() {
 void Engine::Tick(float realDelta) {
   inFrame_ = true;
   Time::BeginFrame(realDelta);
+  for (auto* s : systems_) s->BeginFrame();
   Http::Pump();
   SceneManager::StepLoads();
   RunStarts();

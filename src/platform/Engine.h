@@ -22,6 +22,8 @@ class SceneObject;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  /// @brief Right after the clock advances, before anything else of the frame (input edges).
+  virtual void BeginFrame() {}
   /// @brief Before FixedUpdate and Update.
   virtual void PreUpdate() {}
   /// @brief After FixedUpdate steps (physics).
