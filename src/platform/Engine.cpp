@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/XR.h"
 
 namespace platform {
 namespace {
@@ -113,6 +114,7 @@ void Engine::NotifyQuit() {
 void Engine::Tick(float realDelta) {
   inFrame_ = true;
   Time::BeginFrame(realDelta);
+  XRSettings::BeginFrame();
   for (auto* s : systems_) s->BeginFrame();
   Http::Pump();
   SceneManager::StepLoads();
