@@ -1,9 +1,7 @@
-// The game program. For now it starts the engine and says which build it is.
-#include <iostream>
+// The game program; everything it does lives in the autopilot folder's runner.
+#include <string>
+#include <vector>
 
-#include "platform/Application.h"
+#include "autopilot/GameRunner.h"
 
-int main() {
-  std::cout << "Reefscope " << platform::Application::version() << "\n";
-  return 0;
-}
+int main(int argc, char** argv) { return RunGame(std::vector<std::string>(argv + 1, argv + argc)); }

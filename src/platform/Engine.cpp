@@ -5,6 +5,7 @@
 #include "platform/BuiltinComponents.h"
 #include "platform/Component.h"
 #include "platform/HttpTransport.h"
+#include "platform/InteractionSystems.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -29,6 +30,7 @@ Engine::Engine() {
   RegisterBuiltinComponents();
   Time::Reset();
   SceneManager::Reset();
+  InstallInteractionSystems(*this);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
   behaviours_.reserve(1024);
   startQueue_.reserve(256);

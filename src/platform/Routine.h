@@ -88,6 +88,7 @@ struct WaitForEndOfFrame {
 
 /// @brief Resumes once `seconds` of game time (scaled) have passed.
 struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept;
@@ -96,6 +97,7 @@ struct WaitForSeconds {
 
 /// @brief Resumes once `seconds` of real time (unscaled) have passed; runs while paused.
 struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept;
@@ -103,7 +105,10 @@ struct WaitForSecondsRealtime {
 };
 
 /// @brief Resumes on the first later frame on which `condition` holds.
+// Awaiters with members that own resources declare a constructor: some compilers destroy a
+// brace-built temporary awaiter twice, which would free the condition or request in use.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept;
@@ -112,6 +117,7 @@ struct WaitUntil {
 
 /// @brief Sends `request` and resumes once its result has been delivered on the main thread.
 struct SendWebRequest {
+  explicit SendWebRequest(std::shared_ptr<WebRequest> r) : request(std::move(r)) {}
   std::shared_ptr<WebRequest> request;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept;

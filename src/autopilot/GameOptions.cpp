@@ -1,0 +1,111 @@
+#include "autopilot/GameOptions.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool TakesValue(const std::string& name) {
+  return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
+         name == "--class-code" || name == "--player" || name == "--max-seconds" ||
+         name == "--platform" || name == "--page-url";
+}
+
+}  // namespace
+
+std::string GameUsage() {
+  return R"(Usage: reefscope [options]
+
+Plays Reefscope headless. With no service addresses it starts the classroom services itself on
+127.0.0.1 (a free port), seeded with the demo class.
+
+Options:
+  --accounts-url URL     the class-code service's full "/quick_class" address
+  --dashboard-url URL    the teacher dashboard's base address, ending in "/api"
+  --data-dir DIR         where the game keeps its preferences (default: $XDG_DATA_HOME/reefscope)
+  --class-code CODE      the class code the autopilot types (default: the demo class's)
+  --player "First Last"  who the autopilot picks (default: the first member listed)
+  --autoplay[=MODE]      let the autopilot play: "play" (default) plays every unlocked activity,
+                         "idle" starts the dive and lets the time run out
+  --max-seconds S        simulated seconds before the run stops
+  --platform P           desktop, android or web (default: desktop)
+  --page-url URL         the hosting page's address of a web build, with its query
+  --help                 this text
+)";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/reefscope";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/reefscope";
+  return "./reefscope-data";
+}
+
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
+                                            std::string* error) {
+  GameOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool hasValue = false;
+    if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (name == "--autoplay") {
+      if (!hasValue || value == "play") o.autoplay = AutoplayMode::Play;
+      else if (value == "idle") o.autoplay = AutoplayMode::Idle;
+      else {
+        *error = "--autoplay takes \"play\" or \"idle\", not \"" + value + "\"";
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (!TakesValue(name)) {
+      *error = "unknown option \"" + args[i] + "\" (see --help)";
+      return std::nullopt;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        *error = name + " needs a value";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (name == "--accounts-url") o.accountsUrl = value;
+    else if (name == "--dashboard-url") o.dashboardUrl = value;
+    else if (name == "--data-dir") o.dataDir = value;
+    else if (name == "--class-code") o.classCode = value;
+    else if (name == "--player") o.player = value;
+    else if (name == "--page-url") o.pageUrl = value;
+    else if (name == "--platform") {
+      if (value != "desktop" && value != "android" && value != "web") {
+        *error = "--platform takes desktop, android or web, not \"" + value + "\"";
+        return std::nullopt;
+      }
+      o.platform = value;
+    } else if (name == "--max-seconds") {
+      char* end = nullptr;
+      const double s = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(s > 0) || s > 86400) {
+        *error = "--max-seconds takes a number of seconds above 0, not \"" + value + "\"";
+        return std::nullopt;
+      }
+      o.maxSeconds = static_cast<float>(s);
+    }
+  }
+  if (o.accountsUrl.empty() != o.dashboardUrl.empty()) {
+    *error = "give both --accounts-url and --dashboard-url, or neither (for the embedded services)";
+    return std::nullopt;
+  }
+  if (o.platform == "web" && o.pageUrl.empty()) {
+    *error = "--platform web needs --page-url (the hosting page's address)";
+    return std::nullopt;
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  return o;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The game program's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// @brief How the autopilot plays, if at all.
+enum class AutoplayMode { Off, Play, Idle };
+
+/// @brief Everything the command line can say.
+struct GameOptions {
+  std::string accountsUrl;   ///< the full "/quick_class" address; empty: embedded services
+  std::string dashboardUrl;  ///< the dashboard base ending in "/api"; empty: embedded services
+  std::string dataDir;       ///< where the preference store (and embedded database) live
+  std::string classCode;     ///< the code the autopilot types
+  std::string player;        ///< "First Last" the autopilot picks; empty: the first listed
+  AutoplayMode autoplay = AutoplayMode::Off;
+  float maxSeconds = 0;      ///< simulated seconds before the run stops; 0: the mode's default
+  std::string platform = "desktop";  ///< desktop, android or web
+  std::string pageUrl;       ///< the hosting page's address of a web build
+  bool help = false;
+};
+
+/// @brief Reads the command line; on a mistake returns nothing and sets `error`.
+[[nodiscard]] std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
+                                                          std::string* error);
+/// @brief The text `--help` prints.
+[[nodiscard]] std::string GameUsage();
+/// @brief The default data folder: $XDG_DATA_HOME/reefscope, else ~/.local/share/reefscope.
+[[nodiscard]] std::string DefaultDataDir();

@@ -1,0 +1,143 @@
+#include "autopilot/Transcript.h"
+
+#include <cstdio>
+#include <set>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/WebRequest.h"
+
+namespace {
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = '|';
+  // Rich-text tags stay: the student's screen shows their effect, the transcript their text.
+  while (!text.empty() && (text.back() == ' ' || text.back() == '|')) text.pop_back();
+  return text;
+}
+
+// Clocks tick every second; they are shown every quarter minute instead.
+bool IsClock(const platform::SceneObject& o) {
+  for (const platform::SceneObject* p = &o; p; p = p->parent())
+    if (p->name() == "GameTrackingCanvas") return true;
+  return false;
+}
+
+void Walk(platform::SceneObject& o, std::vector<platform::Text*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (auto* t : o.GetComponents<platform::Text>()) out.push_back(t);
+  for (const auto& c : o.children()) Walk(*c, out);
+}
+
+}  // namespace
+
+void Transcript::Say(const std::string& line) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%7.2f] ", platform::Time::time());
+  lines_.push_back(line);
+  if (sink_) sink_(stamp + line);
+}
+
+void Transcript::PostLateUpdate() {
+  // Texts settle within a frame or two; looking every few frames keeps the run fast.
+  if (++frame_ % 3 != 0) return;
+  std::vector<platform::Text*> texts;
+  for (platform::Scene* s : platform::SceneManager::LoadedScenes())
+    for (platform::SceneObject* root : s->GetRootGameObjects()) Walk(*root, texts);
+  std::set<std::string> present;
+  for (platform::Text* t : texts) {
+    const std::string path = t->gameObject().Path();
+    present.insert(path);
+    Seen& seen = seen_[path];
+    const bool shown = t->enabled() && !t->text.empty() &&
+                       platform::CanvasGroup::EffectiveAlpha(t->gameObject()) > 0.01f;
+    const std::string text = OneLine(t->text);
+    const bool changed = text != seen.text || (shown && !seen.shown);
+    seen.shown = shown;
+    if (!changed) continue;
+    if (shown && IsClock(t->gameObject()) && platform::Time::time() - seen.printedAt < 15) continue;
+    seen.text = text;
+    if (!shown) continue;
+    seen.printedAt = platform::Time::time();
+    Say(t->gameObject().name() + ": " + text);
+  }
+  // Texts of hidden or unloaded objects are seen again as new when they come back.
+  for (auto it = seen_.begin(); it != seen_.end();)
+    it = present.count(it->first) ? std::next(it) : seen_.erase(it);
+}
+
+ReportingTransport::ReportingTransport(std::unique_ptr<platform::HttpTransport> inner,
+                                       std::function<void(const std::string&)> say)
+    : inner_(std::move(inner)), say_(std::move(say)) {}
+
+namespace {
+
+std::string PathOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  std::string path = slash == std::string::npos ? url : url.substr(slash);
+  if (path.rfind("/api/", 0) == 0) path = path.substr(4);
+  return path;
+}
+
+// The fields that tell a teacher what happened; ids and times are left out of the line.
+bool Telling(const std::string& name) {
+  static const std::set<std::string> plain{"courseId", "uuid", "diveId", "eventTime", "startTime",
+                                           "endTime", "userId", "check", "data"};
+  return !plain.count(name);
+}
+
+std::string Describe(const platform::WebRequest& r) {
+  std::string d = r.method() + " " + PathOf(r.url());
+  std::string fields;
+  auto add = [&](const std::string& k, const std::string& v) {
+    if (!Telling(k)) return;
+    fields += (fields.empty() ? "" : ", ") + k + "=" + v;
+  };
+  for (const auto& f : r.form()) add(f.name, f.value);
+  if (r.bodyKind() == platform::WebRequest::BodyKind::Raw) {
+    const std::string& b = r.body();
+    size_t start = 0;
+    while (start <= b.size()) {
+      const size_t amp = b.find('&', start);
+      const std::string pair = b.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+      const size_t eq = pair.find('=');
+      if (eq != std::string::npos) add(pair.substr(0, eq), pair.substr(eq + 1));
+      if (amp == std::string::npos) break;
+      start = amp + 1;
+    }
+  }
+  return fields.empty() ? d : d + " (" + fields + ")";
+}
+
+}  // namespace
+
+void ReportingTransport::Start(std::shared_ptr<platform::WebRequest> request) {
+  ++sent_;
+  const bool accounts = PathOf(request->url()) == "/quick_class";
+  if (say_) say_(std::string(accounts ? "accounts  <- " : "dashboard <- ") + Describe(*request));
+  watching_.push_back(request);
+  inner_->Start(std::move(request));
+}
+
+void ReportingTransport::DeliverFinished() {
+  inner_->DeliverFinished();
+  for (auto it = watching_.begin(); it != watching_.end();) {
+    const auto& r = **it;
+    if (!r.isDone()) {
+      ++it;
+      continue;
+    }
+    if (!r.Succeeded()) {
+      ++failures_;
+      if (say_)
+        say_("dashboard !! " + PathOf(r.url()) + " failed: " +
+             (r.isNetworkError() ? r.error() : "status " + std::to_string(r.responseCode())));
+    }
+    it = watching_.erase(it);
+  }
+}

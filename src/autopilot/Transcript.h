@@ -1,0 +1,59 @@
+#pragma once
+// What the student saw, as lines of text: every shown text that changes (the menu label,
+// notices, panel titles and texts, the selector's entries), and one short line per dashboard
+// report with its outcome.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/HttpTransport.h"
+
+/// @brief Watches the loaded scenes' shown texts and prints each change once.
+class Transcript : public platform::EngineSystem {
+ public:
+  using Sink = std::function<void(const std::string&)>;
+  explicit Transcript(Sink sink) : sink_(std::move(sink)) {}
+
+  void PostLateUpdate() override;
+  /// @brief Writes one line, stamped with the game clock.
+  void Say(const std::string& line);
+  /// @brief Every line written so far (the autopilot reads what the student read).
+  [[nodiscard]] const std::vector<std::string>& lines() const noexcept { return lines_; }
+
+ private:
+  struct Seen {
+    std::string text;
+    float printedAt = -1000;
+    bool shown = false;
+  };
+  Sink sink_;
+  std::map<std::string, Seen> seen_;
+  std::vector<std::string> lines_;
+  int frame_ = 0;
+};
+
+/// @brief A transport that tells the transcript about every dashboard report it carries.
+class ReportingTransport : public platform::HttpTransport {
+ public:
+  ReportingTransport(std::unique_ptr<platform::HttpTransport> inner,
+                     std::function<void(const std::string&)> say);
+  void Start(std::shared_ptr<platform::WebRequest> request) override;
+  void DeliverFinished() override;
+  [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
+  void Shutdown() override { inner_->Shutdown(); }
+
+  /// @brief Reports whose answer was a failure (network error or status of 400 or more).
+  [[nodiscard]] int failures() const noexcept { return failures_; }
+  [[nodiscard]] int sent() const noexcept { return sent_; }
+
+ private:
+  std::unique_ptr<platform::HttpTransport> inner_;
+  std::function<void(const std::string&)> say_;
+  std::vector<std::shared_ptr<platform::WebRequest>> watching_;
+  int failures_ = 0;
+  int sent_ = 0;
+};

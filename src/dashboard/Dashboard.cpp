@@ -1,0 +1,5 @@
+#include "dashboard/Dashboard.h"
+
+#include "platform/ComponentRegistry.h"
+
+REEFSCOPE_COMPONENT(Dashboard);
