@@ -1,0 +1,253 @@
+#include "accounts/TidemarkAccounts.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/Collation.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Config.h"
+#include "platform/EncryptedPrefs.h"
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "platform/WebRequest.h"
+#include "session/ClassroomIntegration.h"
+
+using platform::EncryptedPrefs;
+using platform::Json;
+using platform::Log;
+
+REEFSCOPE_COMPONENT(TidemarkAccounts);
+
+namespace {
+
+constexpr const char* kCodeKey = "code";
+constexpr const char* kLoginTypeKey = "login_type";
+constexpr const char* kLoginTypeTidemark = "tidemark";
+
+platform::Ref<TidemarkAccounts> cachedInstance;
+[[maybe_unused]] const bool kInstanceReset =
+    platform::Engine::AddResetHook([] { cachedInstance.reset(); });
+
+TidemarkAccounts* FindInLoadedScenes() {
+  if (!platform::Engine::Exists()) return nullptr;
+  std::vector<platform::Scene*> scenes = platform::SceneManager::LoadedScenes();
+  scenes.push_back(&platform::Engine::Current().persistentScene());
+  for (platform::Scene* scene : scenes)
+    for (platform::SceneObject* root : scene->GetRootGameObjects())
+      if (auto* found = root->GetComponentInChildren<TidemarkAccounts>(true)) return found;
+  return nullptr;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// A member of the answer read as text. A null is no value, like a missing member, rather than
+// a player called "null".
+std::string Text(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return {};
+  return platform::TextOf(*it);
+}
+
+// Members of "students" or "teachers". Missing, null or empty lists give nobody; an entry that
+// is not a member object would only show up as a nameless button, so it is left out.
+std::vector<TidemarkUser> ReadMembers(const Json& answer, const char* key, bool repairFirstName) {
+  std::vector<TidemarkUser> members;
+  const auto list = answer.find(key);
+  if (list == answer.end() || !list->is_array()) return members;
+  for (const Json& entry : *list) {
+    if (!entry.is_object()) continue;
+    TidemarkUser member;
+    member.id = Text(entry, "id");
+    member.firstName = Text(entry, "first_name");
+    // Teachers' given names may arrive as UTF-8 read in the platform's own encoding.
+    if (repairFirstName)
+      member.firstName = TidemarkAccounts::UndoEncodingMistake(
+          member.firstName, DefaultTextEncoding(), TextEncoding::UTF8);
+    member.lastName = Text(entry, "last_name");
+    members.push_back(std::move(member));
+  }
+  return members;
+}
+
+}  // namespace
+
+TidemarkAccounts* TidemarkAccounts::instance() {
+  if (TidemarkAccounts* kept = cachedInstance.get()) return kept;
+  TidemarkAccounts* found = FindInLoadedScenes();
+  cachedInstance = found;
+  return found;
+}
+
+void TidemarkAccounts::Configure(const platform::Settings& settings) {
+  autoLogin = settings.Bool("autoLogin", autoLogin);
+}
+
+void TidemarkAccounts::Start() {
+  // A code the menu submitted before this Start (a web launch link) stays the user's code: the
+  // menu shows it back if the class turns out not to exist.
+  if (!submitted) user = TidemarkCurrentUserData{};
+  EncryptedPrefs::SetKey(ClassroomIntegration::Key());
+  const std::string storedCode = EncryptedPrefs::GetString(kCodeKey);
+  // A stored "google" sign-in belongs to the Google client, which shares these two entries.
+  if (!storedCode.empty() && EncryptedPrefs::GetString(kLoginTypeKey) == kLoginTypeTidemark &&
+      autoLogin) {
+    user.code = storedCode;
+    ReceivedCode(storedCode);
+  }
+}
+
+void TidemarkAccounts::ReceivedCode(const std::string& code) {
+  TidemarkAccounts* client = instance();
+  if (!client) client = this;
+  client->gameObject().SetActive(true);
+  if (!client->StartCoroutine(client->TidemarkVerifyCode(code)))
+    Log::Warning(
+        "*** WARNING: The class code could not be sent: the account client's object "
+        "is hidden by its parent. ***");
+}
+
+platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
+  submitted = true;
+  user.code = code;
+  // Set here too: a code submitted before this component's Start would otherwise not be stored.
+  EncryptedPrefs::SetKey(ClassroomIntegration::Key());
+  EncryptedPrefs::SetString(kCodeKey, code);
+  EncryptedPrefs::SetString(kLoginTypeKey, kLoginTypeTidemark);
+  platform::Prefs::Save();
+
+  Log::Info(platform::Application::PlatformName(platform::Application::platform()));
+  auto request = platform::WebRequest::Post(ChooseAddress(), {{"quick_code", AsciiLower(code)}});
+  if constexpr (DEBUG_API_CALLS) Log::Info("Class code sent to " + request->url());
+  // A named awaiter: this compiler destroys a braced temporary awaiter twice, which would drop
+  // the request's reference count once too often.
+  platform::SendWebRequest send{request};
+  co_await send;
+  if constexpr (DEBUG_API_CALLS)
+    Log::Info("Class code answer " + std::to_string(request->responseCode()) + ": " +
+              request->text());
+
+  if (!request->Succeeded()) {
+    if (onTidemarkUserLoginError.HasSubscribers()) {
+      const long status = request->responseCode();
+      if (status == 404 || status == 0)
+        onTidemarkUserLoginError.Raise(LOGIN_PAGE_NOT_AVAILABLE);
+      else
+        onTidemarkUserLoginError.Raise("Unknown error occured logging in. Status[" +
+                                       std::to_string(status) + "]");
+    }
+    co_return;
+  }
+  if (request->text() == "POST ERROR") {
+    loggedIn = false;
+    onTidemarkUserLoggedOut.Raise();
+    co_return;
+  }
+
+  ReadAnswer(request->text());
+  loggedIn = true;
+  onTidemarkUserLoggedIn.Raise();
+  co_await GetClassesData();
+}
+
+void TidemarkAccounts::ReadAnswer(std::string_view body) {
+  sections.clear();
+  students.clear();
+  teachers.clear();
+  const std::optional<Json> answer = platform::ParseJson(body);
+  // "course" is false when the code matches no class. An answer that is not a JSON object, or
+  // whose "course" is missing or not a class object, is read the same way: no class, nobody.
+  if (!answer || !answer->is_object()) return;
+  const auto course = answer->find("course");
+  if (course == answer->end() || !course->is_object()) return;
+
+  TidemarkCourse section;
+  section.id = Text(*course, "id");
+  section.course_id = Text(*course, "course_id");
+  section.name = Text(*course, "title");
+  section.owner = Text(*course, "owner_id");
+  sections.push_back(std::move(section));
+
+  students = ReadMembers(*answer, "students", false);
+  teachers = ReadMembers(*answer, "teachers", true);
+}
+
+platform::Routine TidemarkAccounts::GetClassesData() {
+  co_await platform::NextFrame{};
+  gotClassesData = true;
+  gotClassesDataLastTime = platform::Time::time();
+  onTidemarkGotClassData.Raise();
+}
+
+std::string TidemarkAccounts::ChooseAddress() {
+  using platform::Application;
+  using platform::Config;
+  std::string address = Config::Get("accounts.productionAddress");
+  if (Application::platform() != platform::RuntimePlatform::WebGLPlayer) return address;
+
+  const std::string& page = Application::absoluteURL();
+  Log::Info("*** *** Launched via WebGL... But where did it launch??? \n" + page + "\n *** ***");
+  // An unset page host matches nothing, rather than every page.
+  const auto servedFrom = [&page](const char* setting) {
+    const std::string host = Config::Get(setting);
+    return !host.empty() && page.find(host) != std::string::npos;
+  };
+  // Development before production: the development host contains the production one.
+  if (servedFrom("pageHosts.localTest")) {
+    Log::Info("Running on LOCALHOST in WebGL... Let's send stuff to there!");
+    return Config::Get("accounts.localTestAddress");
+  }
+  if (servedFrom("pageHosts.development")) {
+    Log::Info("Running on DEV in WebGL... Let's send stuff to DEV Accounts!");
+    return Config::Get("accounts.developmentAddress");
+  }
+  if (servedFrom("pageHosts.production")) {
+    Log::Info("Running on PROD in WebGL... Let's send stuff to PROD Account!");
+    return address;
+  }
+  Log::Warning("Running on an unknown server... login URL is going to be invalid!");
+  return {};
+}
+
+void TidemarkAccounts::LogOut() {
+  loggedIn = false;
+  EncryptedPrefs::SetKey(ClassroomIntegration::Key());
+  EncryptedPrefs::SetString(kCodeKey, "");
+  EncryptedPrefs::SetString(kLoginTypeKey, "");
+  platform::Prefs::Save();
+  user = TidemarkCurrentUserData{};
+  sections.clear();
+  students.clear();
+  teachers.clear();
+  onTidemarkUserLoggedOut.Raise();
+}
+
+std::vector<TidemarkUser> TidemarkAccounts::GetAllUsers(bool sorted) const {
+  std::vector<TidemarkUser> users = students;
+  if (!teachers.empty()) users.push_back(teachers.front());
+  if (sorted)
+    std::stable_sort(users.begin(), users.end(), [](const TidemarkUser& a, const TidemarkUser& b) {
+      return platform::CompareCultureAware(a.lastName, b.lastName) < 0;
+    });
+  return users;
+}
+
+std::string TidemarkAccounts::UndoEncodingMistake(std::string_view mangledString,
+                                                  TextEncoding mistake, TextEncoding correction) {
+  return DecodeBytes(EncodeText(mangledString, mistake), correction);
+}
+
+std::string TidemarkAccounts::DecodeFromUtf8(std::string_view utf8String) {
+  std::string bytes;
+  for (const uint32_t cp : DecodeUtf8CodePoints(utf8String)) bytes += static_cast<char>(cp & 0xFF);
+  return DecodeBytes(bytes, TextEncoding::UTF8);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A menu scene reduced to the class-code client: fresh settings, an in-memory preference store,
+// and a log of the client's events with the frame each one came on.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/TidemarkAccounts.h"
+#include "platform/Application.h"
+#include "platform/Config.h"
+#include "platform/EncryptedPrefs.h"
+#include "platform/Engine.h"
+#include "platform/HttpTransport.h"
+#include "platform/Prefs.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace accounts_test {
+
+inline constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
+inline constexpr const char* kProductionAddress = "https://accounts.reef.test/quick_class";
+inline constexpr const char* kDevelopmentAddress = "https://dev-accounts.reef.test/quick_class";
+inline constexpr const char* kLocalTestAddress = "http://localhost:8782/quick_class";
+
+/// @brief An engine with one class-code client and a record of what it announced.
+class ClientFixture : public ::testing::Test {
+ protected:
+  ClientFixture() {
+    platform::Prefs::UseMemory();
+    platform::Config::Reset();
+    platform::Application::Reset();
+    platform::Config::Set("classroom.key", kKey);
+    platform::Config::Set("accounts.productionAddress", kProductionAddress);
+    platform::Config::Set("accounts.developmentAddress", kDevelopmentAddress);
+    platform::Config::Set("accounts.localTestAddress", kLocalTestAddress);
+    platform::Config::Set("pageHosts.production", "play.reef.test");
+    platform::Config::Set("pageHosts.development", "dev.play.reef.test");
+    platform::Config::Set("pageHosts.localTest", "localhost:");
+    platform::EncryptedPrefs::SetKey(kKey);
+  }
+  ~ClientFixture() override {
+    platform::Http::Shutdown();
+    platform::EncryptedPrefs::ClearKey();
+    platform::Config::Reset();
+    platform::Application::Reset();
+  }
+
+  /// @brief A client on its own object; its Start runs on the next frame.
+  TidemarkAccounts& AddClient(bool autoLogin = true, bool record = true) {
+    auto& client =
+        platform::SceneObject::Create("TidemarkAccounts").AddComponent<TidemarkAccounts>();
+    client.autoLogin = autoLogin;
+    if (record) Record(client);
+    return client;
+  }
+
+  /// @brief Notes each event as "<name>@<frame>".
+  void Record(TidemarkAccounts& client) {
+    auto note = [this](std::string what) {
+      events.push_back(what + "@" + std::to_string(platform::Time::frameCount()));
+    };
+    client.onTidemarkUserLoggedIn.Subscribe([note] { note("in"); });
+    client.onTidemarkUserLoggedOut.Subscribe([note] { note("out"); });
+    client.onTidemarkGotClassData.Subscribe([note] { note("data"); });
+    client.onTidemarkUserLoginError.Subscribe(
+        [note](const std::string& message) { note("error:" + message); });
+  }
+
+  /// @brief The event log so far, emptied.
+  std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
+
+  /// @brief The frame the next Tick runs, as events report it.
+  [[nodiscard]] static std::string NextFrame() {
+    return std::to_string(platform::Time::frameCount() + 1);
+  }
+
+  platform::Engine engine;
+  std::vector<std::string> events;
+};
+
+}  // namespace accounts_test
