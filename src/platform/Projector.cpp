@@ -1,0 +1,17 @@
+#include "platform/Projector.h"
+
+#include "platform/Assets.h"
+#include "platform/Settings.h"
+
+namespace platform {
+
+void Projector::Configure(const Settings& s) {
+  if (auto m = Assets::FromSetting<Material>(s, "material")) material = std::move(m);
+  nearClipPlane = s.Float("nearClipPlane", nearClipPlane);
+  farClipPlane = s.Float("farClipPlane", farClipPlane);
+  orthographic = s.Bool("orthographic", orthographic);
+  orthographicSize = s.Float("orthographicSize", orthographicSize);
+  fieldOfView = s.Float("fieldOfView", fieldOfView);
+}
+
+}  // namespace platform
