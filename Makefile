@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
+ARGS ?= --autoplay
 
 .PHONY: setup configure build run test bench clean format
 
