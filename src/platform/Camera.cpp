@@ -36,7 +36,8 @@ bool Camera::CanSee(Vector3 world) const {
   const Vector3 local = transform().rotation().Inverse() * (world - transform().position());
   if (local.z < nearClipPlane || local.z > farClipPlane) return false;
   const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-  return std::fabs(local.y) <= local.z * tanHalf && std::fabs(local.x) <= local.z * tanHalf * aspect;
+  return std::fabs(local.y) <= local.z * tanHalf &&
+         std::fabs(local.x) <= local.z * tanHalf * aspect;
 }
 
 void Camera::Configure(const Settings& s) {

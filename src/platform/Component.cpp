@@ -8,12 +8,16 @@ namespace platform {
 
 Component::~Component() {
   // Routines die with their component; the engine forgets it.
-  routines_.clear();
+  StopAllCoroutines();
   if (Engine::Exists()) Engine::Current().Unregister(this);
 }
 
-Transform& Component::transform() const noexcept { return owner_->transform(); }
-const std::string& Component::name() const noexcept { return owner_->name(); }
+Transform& Component::transform() const noexcept {
+  return owner_->transform();
+}
+const std::string& Component::name() const noexcept {
+  return owner_->name();
+}
 
 bool Component::isActiveAndEnabled() const noexcept {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
@@ -49,7 +53,7 @@ RoutineId Component::StartCoroutine(Routine routine) {
   RoutineScheduler::Current().Add(p);
   const RoutineId id{p.id};
   routines_.push_back(std::move(routine));
-  h.resume();
+  RoutineScheduler::Current().Step(h);
   ReleaseFinishedRoutines();
   return id;
 }
@@ -59,19 +63,26 @@ void Component::StopCoroutine(RoutineId id) {
   auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& r) {
     return r.handle() && r.handle().promise().id == id.value;
   });
-  if (it != routines_.end()) routines_.erase(it);
+  if (it != routines_.end()) {
+    Routine r = std::move(*it);
+    routines_.erase(it);
+    RoutineScheduler::Current().Stop(std::move(r));
+  }
 }
 
 void Component::StopAllCoroutines() {
   // Move out first: destroying a routine must not touch a list that is being cleared.
   std::vector<Routine> dying;
   dying.swap(routines_);
-  dying.clear();
+  for (Routine& r : dying) {
+    if (r.handle()) r.handle().promise().owner = nullptr;
+    RoutineScheduler::Current().Stop(std::move(r));
+  }
 }
 
 void Component::ReleaseFinishedRoutines() {
-  auto it = std::remove_if(routines_.begin(), routines_.end(),
-                           [](const Routine& r) { return r.done(); });
+  auto it =
+      std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.done(); });
   if (it != routines_.end()) routines_.erase(it, routines_.end());
 }
 

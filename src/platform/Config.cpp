@@ -27,9 +27,12 @@ void Flatten(const Json& j, const std::string& prefix, std::map<std::string, std
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it.key().empty() && it.key()[0] == '_') continue;  // "_comment" notes for people
     const std::string name = prefix.empty() ? it.key() : prefix + "." + it.key();
-    if (it->is_object()) Flatten(*it, name, out);
-    else if (it->is_string()) out[name] = it->get<std::string>();
-    else out[name] = it->dump();
+    if (it->is_object())
+      Flatten(*it, name, out);
+    else if (it->is_string())
+      out[name] = it->get<std::string>();
+    else
+      out[name] = it->dump();
   }
 }
 
@@ -70,7 +73,9 @@ bool Config::Has(const std::string& name) {
   return S().overrides.count(name) || Files().count(name);
 }
 
-void Config::Set(const std::string& name, const std::string& value) { S().overrides[name] = value; }
+void Config::Set(const std::string& name, const std::string& value) {
+  S().overrides[name] = value;
+}
 
 void Config::Reset() {
   S().overrides.clear();

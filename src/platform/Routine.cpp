@@ -19,7 +19,9 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
   RoutinePromise& p = h.promise();
   p.finished = true;
   p.wait = Wait::None;
-  if (p.continuation) return std::exchange(p.continuation, {});
+  auto next = std::exchange(p.continuation, {});
+  // A stopped routine's waiting parent is stopped too; it must not go on.
+  if (next && !p.cancelled) return next;
   return std::noop_coroutine();
 }
 
@@ -35,6 +37,8 @@ void RoutinePromise::unhandled_exception() noexcept {
 }
 
 RoutinePromise::~RoutinePromise() {
+  if (parent && parent->child == this) parent->child = nullptr;
+  if (child && child->parent == this) child->parent = nullptr;
   if (slot >= 0) RoutineScheduler::Current().Remove(*this);
 }
 
@@ -52,6 +56,9 @@ Routine::~Routine() {
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   RoutinePromise& child = handle_.promise();
+  if (parent.promise().cancelled) return std::noop_coroutine();
+  parent.promise().child = &child;
+  child.parent = &parent.promise();
   child.owner = parent.promise().owner;
   child.continuation = parent;
   parent.promise().wait = RoutinePromise::Wait::Child;
@@ -80,8 +87,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<RoutinePromise> h) cons
   h.promise().until = static_cast<double>(Time::time()) + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(
-    std::coroutine_handle<RoutinePromise> h) const noexcept {
+void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {
   Suspend(h, RoutinePromise::Wait::RealSeconds);
   h.promise().until = static_cast<double>(Time::unscaledTime()) + seconds;
 }
@@ -124,10 +130,32 @@ void RoutineScheduler::Remove(RoutinePromise& p) noexcept {
   p.slot = -1;
 }
 
+void RoutineScheduler::Step(std::coroutine_handle<RoutinePromise> h) {
+  ++depth_;
+  h.resume();
+  if (--depth_ == 0 && !graveyard_.empty()) {
+    std::vector<Routine> dead;
+    dead.swap(graveyard_);
+  }
+}
+
+void RoutineScheduler::Stop(Routine&& routine) {
+  if (!routine.handle()) return;
+  for (RoutinePromise* p = &routine.handle().promise(); p; p = p->child) {
+    p->cancelled = true;
+    Remove(*p);
+  }
+  // Destroying a frame whose step is running would pull the floor from under it.
+  if (depth_ > 0)
+    graveyard_.push_back(std::move(routine));
+  else
+    Routine dying = std::move(routine);
+}
+
 void RoutineScheduler::Resume(size_t i) {
   RoutinePromise* p = slots_[i];
   p->wait = RoutinePromise::Wait::None;
-  std::coroutine_handle<RoutinePromise>::from_promise(*p).resume();
+  Step(std::coroutine_handle<RoutinePromise>::from_promise(*p));
   // The step may have ended this routine, or others; read the slot again.
   p = slots_[i];
   if (p && p->finished && p->owner) p->owner->ReleaseFinishedRoutines();
@@ -139,7 +167,7 @@ void RoutineScheduler::StepFrame() {
   // Routines added during this walk are visited too, but none is due in its own frame.
   for (size_t i = 0; i < slots_.size(); ++i) {
     RoutinePromise* p = slots_[i];
-    if (!p || p->finished || p->suspendedFrame >= frame) continue;
+    if (!p || p->finished || p->cancelled || p->suspendedFrame >= frame) continue;
     bool due = false;
     switch (p->wait) {
       case RoutinePromise::Wait::NextFrame:
@@ -164,7 +192,8 @@ void RoutineScheduler::StepFrame() {
 void RoutineScheduler::StepEndOfFrame() {
   for (size_t i = 0; i < slots_.size(); ++i) {
     RoutinePromise* p = slots_[i];
-    if (p && !p->finished && p->wait == RoutinePromise::Wait::EndOfFrame) Resume(i);
+    if (p && !p->finished && !p->cancelled && p->wait == RoutinePromise::Wait::EndOfFrame)
+      Resume(i);
   }
 }
 

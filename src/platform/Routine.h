@@ -22,11 +22,14 @@ struct RoutinePromise {
 
   Wait wait = Wait::None;
   bool finished = false;
+  bool cancelled = false;  // stopped while running: it is never resumed again
   int64_t suspendedFrame = 0;
   double until = 0;
   bool (*check)(const void*) = nullptr;  // for Check waits; `checkArg` lives in the awaiter
   const void* checkArg = nullptr;
   std::coroutine_handle<> continuation;  // the routine waiting for this one to end
+  RoutinePromise* child = nullptr;       // the routine this one waits for, if any
+  RoutinePromise* parent = nullptr;      // the routine waiting for this one, if any
   Component* owner = nullptr;
   uint64_t id = 0;
   int slot = -1;
@@ -144,11 +147,21 @@ class RoutineScheduler {
   void Compact();
   [[nodiscard]] size_t Count() const noexcept { return live_; }
 
+  /// @brief Runs one step of `h`; stopped routines are kept until no step is running.
+  void Step(std::coroutine_handle<RoutinePromise> h);
+  /// @brief True while some routine's step is running.
+  [[nodiscard]] bool Stepping() const noexcept { return depth_ > 0; }
+  /// @brief Stops `routine` (and the routines it waits for). A routine stopped from inside a
+  /// running step (its own, or one it waits on) is destroyed once that step has suspended.
+  void Stop(Routine&& routine);
+
   static RoutineScheduler& Current();
 
  private:
   void Resume(size_t i);
   std::vector<RoutinePromise*> slots_;
+  std::vector<Routine> graveyard_;
+  int depth_ = 0;
   size_t live_ = 0;
   uint64_t nextId_ = 1;
 };

@@ -51,8 +51,10 @@ void ScriptedKeyboard::PressKey(const std::string& key) {
   const Callbacks cb = callbacks_;
   if (key != kEnter) {
     if (InputField* field = input_.get()) {
-      if (key == kBackspace) field->Backspace();
-      else field->Append(key);
+      if (key == kBackspace)
+        field->Backspace();
+      else
+        field->Append(key);
       if (cb.onTextUpdate) cb.onTextUpdate(field->text());
     }
   }

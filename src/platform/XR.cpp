@@ -26,39 +26,73 @@ State& S() {
 
 }  // namespace
 
-const std::string& XRSettings::loadedDeviceName() { return S().loaded; }
-const std::vector<std::string>& XRSettings::supportedDevices() { return S().supported; }
-bool XRSettings::enabled() { return S().vr; }
-void XRSettings::SetEnabled(bool value) { S().vr = value && !S().loaded.empty(); }
-void XRSettings::LoadDeviceByName(const std::string& name) { S().requested = name; }
+const std::string& XRSettings::loadedDeviceName() {
+  return S().loaded;
+}
+const std::vector<std::string>& XRSettings::supportedDevices() {
+  return S().supported;
+}
+bool XRSettings::enabled() {
+  return S().vr;
+}
+void XRSettings::SetEnabled(bool value) {
+  S().vr = value && !S().loaded.empty();
+}
+void XRSettings::LoadDeviceByName(const std::string& name) {
+  S().requested = name;
+}
 void XRSettings::SetLoadedDevice(const std::string& name) {
   S().loaded = name;
   S().requested.reset();
 }
-void XRSettings::SetSupportedDevices(std::vector<std::string> names) { S().supported = std::move(names); }
+void XRSettings::SetSupportedDevices(std::vector<std::string> names) {
+  S().supported = std::move(names);
+}
 void XRSettings::BeginFrame() {
   if (!S().requested) return;
   S().loaded = *S().requested;
   S().requested.reset();
   if (S().loaded.empty()) S().vr = false;
 }
-void XRSettings::Reset() { S() = State{}; }
+void XRSettings::Reset() {
+  S() = State{};
+}
 
-int HeadsetRuntime::recommendedMsaaLevel() { return S().msaa; }
-void HeadsetRuntime::SetRecommendedMsaaLevel(int level) { S().msaa = level; }
-int HeadsetRuntime::fixedFoveatedRenderingLevel() { return S().foveation; }
-void HeadsetRuntime::SetFixedFoveatedRenderingLevel(int level) { S().foveation = level; }
+int HeadsetRuntime::recommendedMsaaLevel() {
+  return S().msaa;
+}
+void HeadsetRuntime::SetRecommendedMsaaLevel(int level) {
+  S().msaa = level;
+}
+int HeadsetRuntime::fixedFoveatedRenderingLevel() {
+  return S().foveation;
+}
+void HeadsetRuntime::SetFixedFoveatedRenderingLevel(int level) {
+  S().foveation = level;
+}
 void HeadsetRuntime::Reset() {
   S().msaa = 4;
   S().foveation = 0;
 }
 
-bool Gyroscope::supported() { return S().gyroSupported; }
-bool Gyroscope::enabled() { return S().gyroSupported && S().gyroEnabled; }
-void Gyroscope::SetEnabled(bool value) { S().gyroEnabled = value; }
-Vector3 Gyroscope::rotationRateUnbiased() { return enabled() ? S().rate : Vector3{}; }
-void Gyroscope::SetSupported(bool value) { S().gyroSupported = value; }
-void Gyroscope::SetRotationRate(Vector3 radiansPerSecond) { S().rate = radiansPerSecond; }
+bool Gyroscope::supported() {
+  return S().gyroSupported;
+}
+bool Gyroscope::enabled() {
+  return S().gyroSupported && S().gyroEnabled;
+}
+void Gyroscope::SetEnabled(bool value) {
+  S().gyroEnabled = value;
+}
+Vector3 Gyroscope::rotationRateUnbiased() {
+  return enabled() ? S().rate : Vector3{};
+}
+void Gyroscope::SetSupported(bool value) {
+  S().gyroSupported = value;
+}
+void Gyroscope::SetRotationRate(Vector3 radiansPerSecond) {
+  S().rate = radiansPerSecond;
+}
 void Gyroscope::Reset() {
   S().gyroSupported = false;
   S().gyroEnabled = false;

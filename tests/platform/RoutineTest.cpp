@@ -121,6 +121,49 @@ TEST_F(RoutineTest, DeactivationAndDestructionStopRoutines) {
   EXPECT_EQ(ticks, 5);
 }
 
+Routine HideSelf(Host& host, int& steps) {
+  co_await NextFrame();
+  host.gameObject().SetActive(false);  // stops this very routine
+  ++steps;                             // the step still runs to its end
+  co_await NextFrame();
+  ++steps;
+}
+
+Routine StopSelf(Host& host, int& steps) {
+  co_await NextFrame();
+  host.StopAllCoroutines();
+  ++steps;
+  co_await NextFrame();
+  ++steps;
+}
+
+Routine WaitsForChild(int& step, bool& after) {
+  co_await Child(step);
+  after = true;
+}
+
+TEST_F(RoutineTest, RoutineStoppedFromItsOwnStepEndsAtItsNextWait) {
+  int hidden = 0, stopped = 0;
+  host.StartCoroutine(HideSelf(host, hidden));
+  engine.RunFrames(3);
+  EXPECT_EQ(hidden, 1);
+  host.gameObject().SetActive(true);
+  host.StartCoroutine(StopSelf(host, stopped));
+  engine.RunFrames(3);
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(host.RunningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingAParentStopsTheRoutineItWaitsFor) {
+  int step = 0;
+  bool after = false;
+  host.StartCoroutine(WaitsForChild(step, after));
+  host.StopAllCoroutines();
+  engine.RunFrames(3);
+  EXPECT_EQ(step, 1);
+  EXPECT_FALSE(after);
+}
+
 Routine EndOfFrame(std::vector<std::string>& log) {
   co_await WaitForEndOfFrame{};
   log.push_back("end");

@@ -1,0 +1,5 @@
+#include "session/AudioManager.h"
+
+#include "platform/ComponentRegistry.h"
+
+REEFSCOPE_COMPONENT(AudioManager);
