@@ -383,7 +383,9 @@ TEST_F(AmbientTest, WithoutInitialDelayItPlaysOnTheFrameItIsCreatedThenAtRandomI
     EXPECT_GE(source->panStereo, 0.1f - 1e-6f);
     EXPECT_LE(source->panStereo, 0.3f + 1e-6f);
   }
-  EXPECT_EQ(source->playCount, 7);
+  // 40.5 s of waits drawn from 6 to 8 s hold five or six more plays.
+  EXPECT_GE(source->playCount, 7);
+  EXPECT_LE(source->playCount, 8);
 }
 
 TEST_F(AmbientTest, FoundDisabledAtAPlayMomentItStopsForGood) {
