@@ -1,30 +1,46 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/StudentScript.h"
 #include "autopilot/Transcript.h"
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+// Carries the student's script: routines need a component, and this one survives scene loads.
+class StudentAtTheControls : public platform::Component {};
+
+}  // namespace
 
 struct Autopilot::State {
-  Plan plan;
-  Transcript* transcript = nullptr;
-  bool finished = false;
-  bool succeeded = false;
-  std::string failure;
+  autopilot::Script script;
+  platform::Ref<StudentAtTheControls> driver;
 };
 
-Autopilot::Autopilot(Plan plan, Transcript& transcript)
-    : state_(std::make_unique<State>()) {
-  state_->plan = std::move(plan);
-  state_->transcript = &transcript;
+Autopilot::Autopilot(Plan plan, Transcript& transcript) : state_(std::make_unique<State>()) {
+  state_->script.mode = plan.mode;
+  state_->script.classCode = plan.classCode;
+  state_->script.player = plan.player;
+  state_->script.transcript = &transcript;
 }
+
 Autopilot::~Autopilot() = default;
 
 void Autopilot::BeginFrame() {
-  if (state_->finished) return;
-  state_->finished = true;
-  state_->failure = "there is nothing to play yet";
+  if (state_->driver || state_->script.finished) return;
+  auto& obj = platform::SceneObject::Create("Student");
+  platform::SceneObject::DontDestroyOnLoad(obj);
+  auto& driver = obj.AddComponent<StudentAtTheControls>();
+  state_->driver = &driver;
+  driver.StartCoroutine(autopilot::PlayEverything(state_->script));
 }
 
-bool Autopilot::finished() const noexcept { return state_->finished; }
-bool Autopilot::succeeded() const noexcept { return state_->succeeded; }
-const std::string& Autopilot::failure() const noexcept { return state_->failure; }
-std::string Autopilot::courseId() const { return {}; }
-std::string Autopilot::userId() const { return {}; }
+bool Autopilot::finished() const noexcept {
+  return state_->script.finished;
+}
+bool Autopilot::succeeded() const noexcept {
+  return state_->script.succeeded;
+}
+const std::string& Autopilot::failure() const noexcept {
+  return state_->script.failure;
+}

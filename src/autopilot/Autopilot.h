@@ -30,10 +30,6 @@ class Autopilot : public platform::EngineSystem {
   [[nodiscard]] bool succeeded() const noexcept;
   /// @brief Why it gave up, when it did.
   [[nodiscard]] const std::string& failure() const noexcept;
-  /// @brief The course and player ids it signed in as (to read the journal afterwards).
-  [[nodiscard]] std::string courseId() const;
-  [[nodiscard]] std::string userId() const;
-
   struct State;
 
  private:

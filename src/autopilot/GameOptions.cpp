@@ -57,8 +57,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       continue;
     }
     if (name == "--autoplay") {
-      if (!hasValue || value == "play") o.autoplay = AutoplayMode::Play;
-      else if (value == "idle") o.autoplay = AutoplayMode::Idle;
+      if (!hasValue || value == "play")
+        o.autoplay = AutoplayMode::Play;
+      else if (value == "idle")
+        o.autoplay = AutoplayMode::Idle;
       else {
         *error = "--autoplay takes \"play\" or \"idle\", not \"" + value + "\"";
         return std::nullopt;
@@ -76,12 +78,18 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       value = args[++i];
     }
-    if (name == "--accounts-url") o.accountsUrl = value;
-    else if (name == "--dashboard-url") o.dashboardUrl = value;
-    else if (name == "--data-dir") o.dataDir = value;
-    else if (name == "--class-code") o.classCode = value;
-    else if (name == "--player") o.player = value;
-    else if (name == "--page-url") o.pageUrl = value;
+    if (name == "--accounts-url")
+      o.accountsUrl = value;
+    else if (name == "--dashboard-url")
+      o.dashboardUrl = value;
+    else if (name == "--data-dir")
+      o.dataDir = value;
+    else if (name == "--class-code")
+      o.classCode = value;
+    else if (name == "--player")
+      o.player = value;
+    else if (name == "--page-url")
+      o.pageUrl = value;
     else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";

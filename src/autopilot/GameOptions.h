@@ -16,9 +16,9 @@ struct GameOptions {
   std::string classCode;     ///< the code the autopilot types
   std::string player;        ///< "First Last" the autopilot picks; empty: the first listed
   AutoplayMode autoplay = AutoplayMode::Off;
-  float maxSeconds = 0;      ///< simulated seconds before the run stops; 0: the mode's default
+  float maxSeconds = 0;  ///< simulated seconds before the run stops; 0: the mode's default
   std::string platform = "desktop";  ///< desktop, android or web
-  std::string pageUrl;       ///< the hosting page's address of a web build
+  std::string pageUrl;               ///< the hosting page's address of a web build
   bool help = false;
 };
 

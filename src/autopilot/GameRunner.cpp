@@ -19,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "server/ClassroomServer.h"
+#include "session/GamePlayerInfo.h"
 
 namespace {
 
@@ -27,20 +28,23 @@ constexpr float kFrame = 1.0f / 60.0f;
 void ConfigurePlatform(const GameOptions& o) {
   using platform::Application;
   using platform::RuntimePlatform;
-  if (o.platform == "android") Application::SetPlatform(RuntimePlatform::Android);
-  else if (o.platform == "web") Application::SetPlatform(RuntimePlatform::WebGLPlayer);
-  else Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+  if (o.platform == "android")
+    Application::SetPlatform(RuntimePlatform::Android);
+  else if (o.platform == "web")
+    Application::SetPlatform(RuntimePlatform::WebGLPlayer);
+  else
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
   Application::SetAbsoluteURL(o.platform == "web" ? o.pageUrl : "");
 }
 
 // Every address setting points at the same services, so that a web build finds them whichever
 // page host it was served from.
 void PointAt(const std::string& accounts, const std::string& dashboard) {
-  for (const char* k : {"accounts.productionAddress", "accounts.developmentAddress",
-                        "accounts.localTestAddress"})
+  for (const char* k :
+       {"accounts.productionAddress", "accounts.developmentAddress", "accounts.localTestAddress"})
     platform::Config::Set(k, accounts);
-  for (const char* k : {"dashboard.productionBase", "dashboard.developmentBase",
-                        "dashboard.localTestBase"})
+  for (const char* k :
+       {"dashboard.productionBase", "dashboard.developmentBase", "dashboard.localTestBase"})
     platform::Config::Set(k, dashboard);
 }
 
@@ -101,8 +105,8 @@ int RunGame(const std::vector<std::string>& args) {
   platform::Log::SetQuiet(o.autoplay != AutoplayMode::Off);
   Transcript transcript([](const std::string& line) { std::cout << line << "\n" << std::flush; });
   auto say = [&transcript](const std::string& line) { transcript.Say(line); };
-  platform::Http::SetTransport(std::make_unique<ReportingTransport>(
-      std::make_unique<platform::CurlTransport>(), say));
+  platform::Http::SetTransport(
+      std::make_unique<ReportingTransport>(std::make_unique<platform::CurlTransport>(), say));
 
   int status = 0;
   {
@@ -138,14 +142,18 @@ int RunGame(const std::vector<std::string>& args) {
       if (pilot->succeeded()) {
         transcript.Say("autopilot: done");
       } else {
-        const std::string why = pilot->finished() ? pilot->failure()
-                                                  : "ran out of time (" + std::to_string(static_cast<int>(limit)) + " s)";
+        const std::string why =
+            pilot->finished()
+                ? pilot->failure()
+                : "ran out of time (" + std::to_string(static_cast<int>(limit)) + " s)";
         std::cerr << "reefscope: the autopilot did not finish: " << why << "\n";
         status = 1;
       }
-      if (services && !pilot->userId().empty()) {
+      // The program, not the student, looks up whose journal to show.
+      if (services && GamePlayerInfo::IsSet()) {
+        const GamePlayerInfo& player = GamePlayerInfo::Instance();
         std::cout << "\nThe student's journal, as the classroom services hold it:\n"
-                  << services->JournalText(pilot->courseId(), pilot->userId()) << "\n";
+                  << services->JournalText(player.CourseId(), player.UserId()) << "\n";
       }
     }
     engine.RemoveSystem(&transcript);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -27,8 +28,10 @@ bool IsClock(const platform::SceneObject& o) {
   return false;
 }
 
+// A switched-off canvas draws none of its texts.
 void Walk(platform::SceneObject& o, std::vector<platform::Text*>& out) {
   if (!o.activeInHierarchy()) return;
+  if (auto* canvas = o.GetComponent<platform::Canvas>(); canvas && !canvas->enabled()) return;
   for (auto* t : o.GetComponents<platform::Text>()) out.push_back(t);
   for (const auto& c : o.children()) Walk(*c, out);
 }
@@ -86,8 +89,8 @@ std::string PathOf(const std::string& url) {
 
 // The fields that tell a teacher what happened; ids and times are left out of the line.
 bool Telling(const std::string& name) {
-  static const std::set<std::string> plain{"courseId", "uuid", "diveId", "eventTime", "startTime",
-                                           "endTime", "userId", "check", "data"};
+  static const std::set<std::string> plain{"courseId", "uuid",   "diveId", "eventTime", "startTime",
+                                           "endTime",  "userId", "check",  "data"};
   return !plain.count(name);
 }
 
@@ -104,7 +107,8 @@ std::string Describe(const platform::WebRequest& r) {
     size_t start = 0;
     while (start <= b.size()) {
       const size_t amp = b.find('&', start);
-      const std::string pair = b.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+      const std::string pair =
+          b.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
       const size_t eq = pair.find('=');
       if (eq != std::string::npos) add(pair.substr(0, eq), pair.substr(eq + 1));
       if (amp == std::string::npos) break;

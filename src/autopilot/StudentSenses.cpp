@@ -1,0 +1,124 @@
+#include "autopilot/StudentSenses.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Input.h"
+#include "platform/PointerSystem.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+namespace autopilot {
+namespace {
+
+bool Shown(const platform::SceneObject& o) {
+  return o.activeInHierarchy() && platform::CanvasGroup::EffectiveAlpha(o) > 0.01f;
+}
+
+template <class T, class F>
+void EachShown(F&& f) {
+  for (platform::Scene* s : platform::SceneManager::LoadedScenes())
+    for (platform::SceneObject* root : s->GetRootGameObjects())
+      for (T* c : root->GetComponentsInChildren<T>(false))
+        if (c->enabled() && Shown(c->gameObject())) f(*c);
+}
+
+}  // namespace
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string LabelOf(const platform::Button& button) {
+  for (platform::Text* t : button.gameObject().GetComponentsInChildren<platform::Text>(false))
+    if (t->enabled() && !t->text.empty()) return t->text;
+  return {};
+}
+
+std::vector<platform::Button*> ClickableButtons() {
+  std::vector<platform::Button*> out;
+  EachShown<platform::Button>([&](platform::Button& b) {
+    if (b.IsInteractable()) out.push_back(&b);
+  });
+  return out;
+}
+
+platform::Button* FindButton(const std::function<bool(const std::string&)>& match) {
+  for (platform::Button* b : ClickableButtons())
+    if (match(Upper(LabelOf(*b)))) return b;
+  return nullptr;
+}
+
+bool SeesText(const std::string& fragment) {
+  bool seen = false;
+  EachShown<platform::Text>([&](platform::Text& t) {
+    if (t.text.find(fragment) != std::string::npos) seen = true;
+  });
+  return seen;
+}
+
+std::string TextOf(const std::string& objectName) {
+  std::string found;
+  EachShown<platform::Text>([&](platform::Text& t) {
+    if (found.empty() && t.gameObject().name() == objectName) found = t.text;
+  });
+  return found;
+}
+
+std::string CurrentScene() {
+  auto scenes = platform::SceneManager::LoadedScenes();
+  return scenes.empty() ? std::string() : platform::SceneManager::GetActiveScene().name();
+}
+
+void LookAt(platform::Vector3 world) {
+  if (platform::Camera* cam = platform::Camera::main()) cam->transform().LookAt(world);
+}
+
+void LookToward(float pitch, float yaw) {
+  if (platform::Camera* cam = platform::Camera::main())
+    cam->transform().SetRotation(platform::Quaternion::Euler(pitch, yaw, 0));
+}
+
+void HoldSelect(bool held) {
+  platform::Input::SetMouseButton(0, held);
+}
+
+platform::Routine Click() {
+  HoldSelect(true);
+  co_await platform::NextFrame();
+  co_await platform::NextFrame();
+  HoldSelect(false);
+  co_await platform::NextFrame();
+  co_await platform::NextFrame();
+}
+
+platform::Routine AimAndClick(platform::SceneObject& target, bool& ok) {
+  const platform::Ref<platform::SceneObject> ref(&target);
+  ok = false;
+  for (int frame = 0; frame < 30 && ref; ++frame) {
+    LookAt(ref->transform().position());
+    co_await platform::NextFrame();
+    platform::SceneObject* hit = platform::PointerSystem::CurrentTarget();
+    for (platform::SceneObject* o = hit; o; o = o->parent())
+      if (o == ref.get()) ok = true;
+    if (ok) break;
+  }
+  if (ok) co_await Click();
+}
+
+platform::Routine WaitFor(std::function<bool()> condition, float seconds, bool& ok) {
+  const float end = platform::Time::unscaledTime() + seconds;
+  ok = condition();
+  while (!ok && platform::Time::unscaledTime() < end) {
+    co_await platform::NextFrame();
+    ok = condition();
+  }
+}
+
+}  // namespace autopilot

@@ -1,0 +1,28 @@
+#include "session/PlaceholderActivity.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+
+REEFSCOPE_COMPONENT(PlaceholderActivity);
+
+void PlaceholderActivity::Configure(const platform::Settings& s) {
+  if (s.Has("text")) text = s.Get<platform::Text>("text");
+  message = s.String("message", message);
+  seconds = s.Float("seconds", seconds);
+  returnScene = s.String("returnScene", returnScene);
+}
+
+void PlaceholderActivity::Start() {
+  if (!text) text = GetComponentInChildren<platform::Text>(true);
+  if (platform::Text* label = text.get()) label->text = message;
+  platform::Log::Info(message);
+  StartCoroutine(ReturnAfterDelay());
+}
+
+platform::Routine PlaceholderActivity::ReturnAfterDelay() {
+  co_await platform::WaitForSeconds{seconds};
+  platform::SceneManager::LoadScene(returnScene);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Stands in for an activity whose scene is not built yet: shows what the activity will be and
+// takes the student back to the menu after a few seconds.
+//
+// Settings: "text" (path of the Text to write on; default the first Text on this object or
+// below), "message" (what it says), "seconds" (5), "returnScene" ("MainMenu").
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace platform {
+class Text;
+}
+
+/// @brief A stand-in activity that returns to the menu.
+class PlaceholderActivity : public platform::Component {
+ public:
+  platform::Ref<platform::Text> text;    ///< where the message is shown
+  std::string message;                   ///< what the stand-in says
+  float seconds = 5;                     ///< game-clock seconds before going back
+  std::string returnScene = "MainMenu";  ///< where it goes back to
+
+  /// @brief Shows the message and starts the way back.
+  void Start() override;
+  void Configure(const platform::Settings& s) override;
+
+ private:
+  platform::Routine ReturnAfterDelay();
+};
