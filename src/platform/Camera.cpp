@@ -1,8 +1,11 @@
 #include "platform/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
@@ -13,10 +16,27 @@ float Camera::screenAspect = 16.0f / 9.0f;
 int Camera::screenWidth = 1920;
 int Camera::screenHeight = 1080;
 
+namespace {
+// Cameras in the order they were switched on: asked for every frame, so no scene walk.
+std::vector<Camera*>& Enabled() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+[[maybe_unused]] const bool kReset = Engine::AddResetHook([] { Enabled().clear(); });
+}  // namespace
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 Camera* Camera::main() {
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("MainCamera"))
-    for (Camera* c : o->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
+  for (Camera* c : Enabled())
+    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera") &&
+        !c->gameObject().destroyPending())
+      return c;
   return nullptr;
 }
 

@@ -34,6 +34,8 @@ class Camera : public Component {
   [[nodiscard]] bool CanSee(Vector3 world) const;
 
   void Configure(const Settings& s) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform
