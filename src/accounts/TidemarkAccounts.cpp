@@ -9,6 +9,7 @@
 #include "platform/Config.h"
 #include "platform/EncryptedPrefs.h"
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -33,16 +34,6 @@ constexpr const char* kLoginTypeTidemark = "tidemark";
 platform::Ref<TidemarkAccounts> cachedInstance;
 [[maybe_unused]] const bool kInstanceReset =
     platform::Engine::AddResetHook([] { cachedInstance.reset(); });
-
-TidemarkAccounts* FindInLoadedScenes() {
-  if (!platform::Engine::Exists()) return nullptr;
-  std::vector<platform::Scene*> scenes = platform::SceneManager::LoadedScenes();
-  scenes.push_back(&platform::Engine::Current().persistentScene());
-  for (platform::Scene* scene : scenes)
-    for (platform::SceneObject* root : scene->GetRootGameObjects())
-      if (auto* found = root->GetComponentInChildren<TidemarkAccounts>(true)) return found;
-  return nullptr;
-}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text)
@@ -83,7 +74,7 @@ std::vector<TidemarkUser> ReadMembers(const Json& answer, const char* key, bool 
 
 TidemarkAccounts* TidemarkAccounts::instance() {
   if (TidemarkAccounts* kept = cachedInstance.get()) return kept;
-  TidemarkAccounts* found = FindInLoadedScenes();
+  TidemarkAccounts* found = platform::FindObjectOfType<TidemarkAccounts>(true);
   cachedInstance = found;
   return found;
 }

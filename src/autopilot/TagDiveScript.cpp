@@ -9,6 +9,7 @@
 #include "autopilot/StudentSenses.h"
 #include "dive/TaggableOrganism.h"
 #include "platform/Camera.h"
+#include "platform/Find.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
@@ -41,14 +42,6 @@ Bar ReadBar() {
     if (!lit) bar.unlit.push_back(n.substr(0, t));
   }
   return bar;
-}
-
-std::vector<TaggableOrganism*> Organisms() {
-  std::vector<TaggableOrganism*> out;
-  for (platform::Scene* s : platform::SceneManager::LoadedScenes())
-    for (platform::SceneObject* root : s->GetRootGameObjects())
-      for (auto* o : root->GetComponentsInChildren<TaggableOrganism>(false)) out.push_back(o);
-  return out;
 }
 
 // A picture's name holds the organism's display name (cone snails share "Conus").
@@ -114,7 +107,7 @@ platform::Routine PlayTagDive(Script& s, bool& ok) {
     // The nearest organism of a kind still unlit on the bar.
     TaggableOrganism* next = nullptr;
     float best = 1e9f;
-    for (TaggableOrganism* o : Organisms()) {
+    for (TaggableOrganism* o : platform::FindObjectsOfType<TaggableOrganism>()) {
       if (tried.count(o)) continue;
       const bool wanted = bar.kinds == 0 || std::any_of(bar.unlit.begin(), bar.unlit.end(),
                                                         [&](const std::string& p) {

@@ -2,6 +2,8 @@
 // Finding a component by its type across the loaded scenes and the scene of objects that
 // survive scene loads.
 
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -33,6 +35,21 @@ template <class T>
     for (SceneObject* root : scene->GetRootGameObjects())
       if (T* t = detail::FindInObject<T>(*root, includeInactive)) return t;
   return nullptr;
+}
+
+/// @brief Every component of type T in the loaded scenes (in load order, then the surviving
+/// objects), depth first, skipping objects on their way out. Non-owning: do not store.
+template <class T>
+[[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  if (!Engine::Exists()) return out;
+  auto scenes = SceneManager::LoadedScenes();
+  scenes.push_back(&Engine::Current().persistentScene());
+  for (Scene* scene : scenes)
+    for (SceneObject* root : scene->GetRootGameObjects())
+      if (!root->destroyPending()) root->GetComponentsInChildren<T>(out, includeInactive);
+  std::erase_if(out, [](T* t) { return t->gameObject().destroyPending(); });
+  return out;
 }
 
 }  // namespace platform

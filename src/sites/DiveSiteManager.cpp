@@ -47,18 +47,6 @@ Color Multiply(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// Every shown organism in the loaded scenes and among the surviving objects, in scene order.
-std::vector<TaggableOrganism*> ShownOrganisms() {
-  std::vector<TaggableOrganism*> out;
-  auto scenes = platform::SceneManager::LoadedScenes();
-  scenes.push_back(&platform::Engine::Current().persistentScene());
-  for (platform::Scene* scene : scenes)
-    for (SceneObject* root : scene->GetRootGameObjects())
-      if (!root->destroyPending()) root->GetComponentsInChildren<TaggableOrganism>(out);
-  std::erase_if(out, [](TaggableOrganism* o) { return o->gameObject().destroyPending(); });
-  return out;
-}
-
 }  // namespace
 
 int DiveSiteManager::BrightnessId() {
@@ -254,7 +242,7 @@ void DiveSiteManager::ApplyWaterQualities(const DiveSiteData& site) {
 }
 
 void DiveSiteManager::ApplyPopulations(const DiveSiteData& site) {
-  const std::vector<TaggableOrganism*> organisms = ShownOrganisms();
+  const std::vector<TaggableOrganism*> organisms = platform::FindObjectsOfType<TaggableOrganism>();
   std::vector<platform::Handle> handles;
   for (TaggableOrganism* o : organisms) handles.push_back(o->handle());
 
