@@ -31,7 +31,8 @@ void BM_UpdateCalls(benchmark::State& state) {
   platform::Engine engine;
   const int n = static_cast<int>(state.range(0));
   auto& parent = platform::SceneObject::Create("School");
-  for (int i = 0; i < n; ++i) platform::SceneObject::Create("Fish", &parent).AddComponent<Swimmer>();
+  for (int i = 0; i < n; ++i)
+    platform::SceneObject::Create("Fish", &parent).AddComponent<Swimmer>();
   engine.Tick(0.016f);  // Start runs once; the rest is steady state
   const long before = allocations.load();
   for (auto _ : state) engine.Tick(0.016f);
@@ -67,5 +68,9 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

@@ -4,4 +4,6 @@
 
 #include "autopilot/GameRunner.h"
 
-int main(int argc, char** argv) { return RunGame(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return RunGame(std::vector<std::string>(argv + 1, argv + argc));
+}

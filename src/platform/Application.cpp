@@ -21,10 +21,18 @@ AppState& State() {
 
 }  // namespace
 
-const std::string& Application::version() { return State().version; }
-void Application::SetVersion(std::string v) { State().version = std::move(v); }
-RuntimePlatform Application::platform() { return State().platform; }
-void Application::SetPlatform(RuntimePlatform p) { State().platform = p; }
+const std::string& Application::version() {
+  return State().version;
+}
+void Application::SetVersion(std::string v) {
+  State().version = std::move(v);
+}
+RuntimePlatform Application::platform() {
+  return State().platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+  State().platform = p;
+}
 
 std::string Application::PlatformName(RuntimePlatform p) {
   switch (p) {
@@ -61,10 +69,18 @@ bool Application::isMobilePlatform() {
   return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-const std::string& Application::absoluteURL() { return State().url; }
-void Application::SetAbsoluteURL(std::string url) { State().url = std::move(url); }
-const std::string& Application::contentRoot() { return State().content; }
-void Application::SetContentRoot(std::string path) { State().content = std::move(path); }
+const std::string& Application::absoluteURL() {
+  return State().url;
+}
+void Application::SetAbsoluteURL(std::string url) {
+  State().url = std::move(url);
+}
+const std::string& Application::contentRoot() {
+  return State().content;
+}
+void Application::SetContentRoot(std::string path) {
+  State().content = std::move(path);
+}
 
 void Application::Quit() {
   if (State().quit) return;
@@ -72,13 +88,17 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Current().NotifyQuit();
 }
 
-bool Application::quitRequested() { return State().quit; }
+bool Application::quitRequested() {
+  return State().quit;
+}
 
 void Application::OpenURL(const std::string& url) {
   State().opened = url;
   Log::Info("Opening " + url);
 }
-const std::string& Application::lastOpenedURL() { return State().opened; }
+const std::string& Application::lastOpenedURL() {
+  return State().opened;
+}
 
 void Application::Reset() {
   const std::string content = State().content;

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void RegisterCoreComponents() { ComponentRegistry::Add<Camera>("Camera"); }
+void RegisterCoreComponents() {
+  ComponentRegistry::Add<Camera>("Camera");
+}
 
 void RegisterBuiltinComponents() {
   static const bool done = [] {

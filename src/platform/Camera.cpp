@@ -25,7 +25,9 @@ std::vector<Camera*>& Enabled() {
 [[maybe_unused]] const bool kReset = Engine::AddResetHook([] { Enabled().clear(); });
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() {
+  Enabled().push_back(this);
+}
 
 void Camera::OnDisable() {
   auto& list = Enabled();

@@ -25,8 +25,12 @@ int64_t Clock::UtcTicks() {
   return kUnixEpochTicks + sinceEpoch.count() / 100;
 }
 
-void Clock::Fix(int64_t ticks) { fixedTicks = ticks; }
-void Clock::Unfix() { fixedTicks.reset(); }
+void Clock::Fix(int64_t ticks) {
+  fixedTicks = ticks;
+}
+void Clock::Unfix() {
+  fixedTicks.reset();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (!queuedInts.empty()) {
@@ -52,9 +56,13 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * f;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+  return Range(0.0f, 1.0f);
+}
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Generator().seed(seed);
+}
 void Random::QueueInts(std::vector<int> values) {
   queuedInts.insert(queuedInts.end(), values.begin(), values.end());
 }

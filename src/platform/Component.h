@@ -30,7 +30,8 @@ class Component : public Object {
   [[nodiscard]] const std::string& name() const noexcept;
 
   [[nodiscard]] bool enabled() const noexcept { return enabled_; }
-  /// @brief Enables or disables this component; OnEnable/OnDisable follow when its object is active.
+  /// @brief Enables or disables this component; OnEnable/OnDisable follow when its object is
+  /// active.
   void SetEnabled(bool value);
   /// @brief True when enabled and its object is active in the hierarchy.
   [[nodiscard]] bool isActiveAndEnabled() const noexcept;

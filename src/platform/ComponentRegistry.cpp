@@ -28,7 +28,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
   return it == Factories().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName); }
+bool ComponentRegistry::Has(const std::string& typeName) {
+  return Factories().count(typeName);
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> out;

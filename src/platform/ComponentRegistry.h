@@ -98,14 +98,14 @@ class ActionList {
 #define REEFSCOPE_CONCAT_INNER(a, b) a##b
 #define REEFSCOPE_CONCAT(a, b) REEFSCOPE_CONCAT_INNER(a, b)
 /// @brief Registers a component type under its own name.
-#define REEFSCOPE_COMPONENT(Type)                                      \
+#define REEFSCOPE_COMPONENT(Type)                                               \
   [[maybe_unused]] static const bool REEFSCOPE_CONCAT(kRegistered_, __LINE__) = \
       ::platform::ComponentRegistry::Add<Type>(#Type)
 /// @brief Registers a component type under a given name (namespaced types).
-#define REEFSCOPE_COMPONENT_AS(Type, Name)                              \
+#define REEFSCOPE_COMPONENT_AS(Type, Name)                                      \
   [[maybe_unused]] static const bool REEFSCOPE_CONCAT(kRegistered_, __LINE__) = \
       ::platform::ComponentRegistry::Add<Type>(Name)
 /// @brief Registers a method that scene bindings may call by its name.
-#define REEFSCOPE_HANDLER(Type, Method)                                 \
+#define REEFSCOPE_HANDLER(Type, Method)                                      \
   [[maybe_unused]] static const bool REEFSCOPE_CONCAT(kHandler_, __LINE__) = \
       ::platform::Handlers::Add<Type>(#Method, &Type::Method)

@@ -50,15 +50,21 @@ Engine::~Engine() {
   current = nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::Exists() noexcept { return current != nullptr; }
+Engine& Engine::Current() {
+  return *current;
+}
+bool Engine::Exists() noexcept {
+  return current != nullptr;
+}
 
 bool Engine::AddResetHook(std::function<void()> hook) {
   ResetHooks().push_back(std::move(hook));
   return true;
 }
 
-void Engine::Register(Component* c) { behaviours_.push_back(c); }
+void Engine::Register(Component* c) {
+  behaviours_.push_back(c);
+}
 
 void Engine::Unregister(Component* c) noexcept {
   // Most components leave soon after they arrive or all together; search from the back.
@@ -78,8 +84,12 @@ void Engine::QueueStart(Component* c) {
   startQueue_.push_back(c);
 }
 
-void Engine::QueueDestroy(SceneObject* obj) { destroyObjects_.push_back({obj->handle(), obj}); }
-void Engine::QueueDestroy(Component* c) { destroyComponents_.push_back({c->handle(), c}); }
+void Engine::QueueDestroy(SceneObject* obj) {
+  destroyObjects_.push_back({obj->handle(), obj});
+}
+void Engine::QueueDestroy(Component* c) {
+  destroyComponents_.push_back({c->handle(), c});
+}
 
 void Engine::AddSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
@@ -137,8 +147,7 @@ void Engine::Tick(float realDelta) {
     if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
   RoutineScheduler::Current().StepFrame();
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled())
-      c->LateUpdate();
+    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   for (auto* s : systems_) s->PostLateUpdate();
   RoutineScheduler::Current().StepEndOfFrame();
   Sweep();

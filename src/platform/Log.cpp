@@ -25,9 +25,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   if (activeCapture) {
@@ -41,11 +47,19 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (!quiet) std::cerr << Prefix(level) << text << '\n';
 }
 
-void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { Sink() = std::move(sink); }
-void Log::SetQuiet(bool q) { quiet = q; }
+void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) {
+  Sink() = std::move(sink);
+}
+void Log::SetQuiet(bool q) {
+  quiet = q;
+}
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
-LogCapture::~LogCapture() { activeCapture = previous_; }
+LogCapture::LogCapture() : previous_(activeCapture) {
+  activeCapture = this;
+}
+LogCapture::~LogCapture() {
+  activeCapture = previous_;
+}
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
   for (const auto& l : lines_)

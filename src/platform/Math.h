@@ -57,7 +57,9 @@ struct Vector3 {
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
 };
 
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 /// @brief A rotation.
 struct Quaternion {
@@ -125,7 +127,9 @@ struct Mathf {
   static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
   static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
   static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-  static float InverseLerp(float a, float b, float v) { return a == b ? 0 : Clamp01((v - a) / (b - a)); }
+  static float InverseLerp(float a, float b, float v) {
+    return a == b ? 0 : Clamp01((v - a) / (b - a));
+  }
   /// @brief Rounds towards negative infinity.
   static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
   static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }

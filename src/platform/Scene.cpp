@@ -6,7 +6,9 @@ namespace platform {
 
 Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 std::vector<SceneObject*> Scene::GetRootGameObjects() const {
   std::vector<SceneObject*> out;

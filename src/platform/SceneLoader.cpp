@@ -27,7 +27,8 @@ SceneObject* Make(const std::shared_ptr<const Json>& doc, const Json& desc, Scen
     return nullptr;
   }
   const std::string name = desc.value("name", std::string("GameObject"));
-  SceneObject& obj = parent ? SceneObject::Create(name, parent) : SceneObject::CreateIn(scene, name);
+  SceneObject& obj =
+      parent ? SceneObject::Create(name, parent) : SceneObject::CreateIn(scene, name);
   // The object keeps its own description alive, sharing the document.
   obj.SetSource(std::shared_ptr<const Json>(doc, &desc), source);
   Settings s(desc, obj, source);
@@ -40,13 +41,15 @@ SceneObject* Make(const std::shared_ptr<const Json>& doc, const Json& desc, Scen
     obj.SetActive(false);
   }
   if (auto it = desc.find("components"); it != desc.end()) {
-    if (!it->is_array()) Log::Error(source + ": object '" + obj.Path() + "': components must be a list");
+    if (!it->is_array())
+      Log::Error(source + ": object '" + obj.Path() + "': components must be a list");
     else
       for (const Json& c : *it) {
         const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
         auto comp = ComponentRegistry::Create(type);
         if (!comp) {
-          Log::Error(source + ": object '" + obj.Path() + "': unknown component type '" + type + "'");
+          Log::Error(source + ": object '" + obj.Path() + "': unknown component type '" + type +
+                     "'");
           continue;
         }
         Component& added = obj.Attach(std::move(comp), false);

@@ -29,7 +29,9 @@ constexpr int kFramesToLoad = 3;
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
   State().builders[name] = std::move(builder);
 }
-void SceneManager::ClearBuilders() { State().builders.clear(); }
+void SceneManager::ClearBuilders() {
+  State().builders.clear();
+}
 
 bool SceneManager::CanLoad(const std::string& name) {
   return State().builders.count(name) || SceneLoader::Exists(name);
@@ -198,7 +200,11 @@ int SceneManager::sceneCount() {
   return Engine::Exists() ? static_cast<int>(Engine::Current().scenes().size()) : 0;
 }
 
-Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return State().loaded; }
-Event<Scene&>& SceneManager::sceneUnloaded() { return State().unloaded; }
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
+  return State().loaded;
+}
+Event<Scene&>& SceneManager::sceneUnloaded() {
+  return State().unloaded;
+}
 
 }  // namespace platform

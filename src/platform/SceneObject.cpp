@@ -44,7 +44,9 @@ SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
   return scene.AddRoot(std::make_unique<SceneObject>(std::move(name)));
 }
 
-bool SceneObject::IsGoing(const Component& c) { return c.destroyed_; }
+bool SceneObject::IsGoing(const Component& c) {
+  return c.destroyed_;
+}
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runLifecycle) {
   Component& c = *component;

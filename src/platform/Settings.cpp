@@ -18,7 +18,9 @@ const Json* Settings::Member(const char* key) const {
   return it == json_.end() || it->is_null() ? nullptr : &*it;
 }
 
-bool Settings::Has(const char* key) const { return Member(key) != nullptr; }
+bool Settings::Has(const char* key) const {
+  return Member(key) != nullptr;
+}
 
 float Settings::Float(const char* key, float def) const {
   const Json* v = Member(key);
@@ -69,8 +71,10 @@ std::vector<std::string> Settings::Strings(const char* key) const {
     return out;
   }
   for (const auto& e : *v)
-    if (e.is_string()) out.push_back(e.get<std::string>());
-    else Problem(key, "holds something that is not a text");
+    if (e.is_string())
+      out.push_back(e.get<std::string>());
+    else
+      Problem(key, "holds something that is not a text");
   return out;
 }
 
@@ -83,8 +87,10 @@ std::vector<float> Settings::Floats(const char* key) const {
     return out;
   }
   for (const auto& e : *v)
-    if (e.is_number()) out.push_back(e.get<float>());
-    else Problem(key, "holds something that is not a number");
+    if (e.is_number())
+      out.push_back(e.get<float>());
+    else
+      Problem(key, "holds something that is not a number");
   return out;
 }
 
@@ -134,7 +140,7 @@ Color Settings::Colour(const char* key, Color def) const {
 
 SceneObject* Settings::Resolve(const std::string& path, SceneObject& from) {
   if (path.empty()) return nullptr;
-  if (path == "." ) return &from;
+  if (path == ".") return &from;
   if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0 || path == "..")
     return from.FindChild(path);
   std::string_view rest = path;
@@ -175,8 +181,10 @@ std::vector<SceneObject*> Settings::Objects(const char* key) const {
       Problem(key, "holds something that is not a path");
       continue;
     }
-    if (SceneObject* o = Resolve(e.get<std::string>(), owner_)) out.push_back(o);
-    else Problem(key, "no object at '" + e.get<std::string>() + "'");
+    if (SceneObject* o = Resolve(e.get<std::string>(), owner_))
+      out.push_back(o);
+    else
+      Problem(key, "no object at '" + e.get<std::string>() + "'");
   }
   return out;
 }
@@ -202,8 +210,8 @@ void Settings::ReadCalls(const char* key, ActionList& into) const {
       }
     }
     std::string arg;
-    if (call.contains("arg")) arg = call["arg"].is_string() ? call["arg"].get<std::string>()
-                                                              : call["arg"].dump();
+    if (call.contains("arg"))
+      arg = call["arg"].is_string() ? call["arg"].get<std::string>() : call["arg"].dump();
     into.AddPersistent({target, call["method"].get<std::string>(), arg});
   }
 }

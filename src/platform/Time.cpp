@@ -13,15 +13,33 @@ struct Clock {
 
 }  // namespace
 
-float Time::time() noexcept { return static_cast<float>(state.time); }
-float Time::deltaTime() noexcept { return state.delta; }
-float Time::unscaledTime() noexcept { return static_cast<float>(state.unscaledTime); }
-float Time::unscaledDeltaTime() noexcept { return state.unscaledDelta; }
-float Time::realtimeSinceStartup() noexcept { return static_cast<float>(state.unscaledTime); }
-float Time::timeScale() noexcept { return state.scale; }
-void Time::SetTimeScale(float scale) noexcept { state.scale = scale < 0 ? state.scale : scale; }
-int64_t Time::frameCount() noexcept { return state.frames; }
-float Time::fixedDeltaTime() noexcept { return state.fixedStep; }
+float Time::time() noexcept {
+  return static_cast<float>(state.time);
+}
+float Time::deltaTime() noexcept {
+  return state.delta;
+}
+float Time::unscaledTime() noexcept {
+  return static_cast<float>(state.unscaledTime);
+}
+float Time::unscaledDeltaTime() noexcept {
+  return state.unscaledDelta;
+}
+float Time::realtimeSinceStartup() noexcept {
+  return static_cast<float>(state.unscaledTime);
+}
+float Time::timeScale() noexcept {
+  return state.scale;
+}
+void Time::SetTimeScale(float scale) noexcept {
+  state.scale = scale < 0 ? state.scale : scale;
+}
+int64_t Time::frameCount() noexcept {
+  return state.frames;
+}
+float Time::fixedDeltaTime() noexcept {
+  return state.fixedStep;
+}
 void Time::SetFixedDeltaTime(float step) noexcept {
   if (step > 0) state.fixedStep = step;
 }
@@ -35,6 +53,8 @@ void Time::BeginFrame(float realDelta) noexcept {
   state.time += state.delta;
 }
 
-void Time::Reset() noexcept { state = Clock{}; }
+void Time::Reset() noexcept {
+  state = Clock{};
+}
 
 }  // namespace platform

@@ -61,7 +61,9 @@ Transform* Transform::Find(std::string_view path) const {
   return o ? &o->transform() : nullptr;
 }
 
-size_t Transform::childCount() const { return owner_->children().size(); }
+size_t Transform::childCount() const {
+  return owner_->children().size();
+}
 
 Transform* Transform::GetChild(size_t index) const {
   const auto& c = owner_->children();

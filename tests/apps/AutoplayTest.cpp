@@ -72,8 +72,7 @@ TEST_F(AutoplayTest, AStudentSignsInPlaysTheDiveAndTheJournalHoldsIt) {
   std::string kai;
   for (const auto& s : answer["students"])
     if (s["first_name"] == "Kai") kai = s["id"].dump();
-  const auto journal =
-      services->Journal(answer["course"]["course_id"].get<std::string>(), kai);
+  const auto journal = services->Journal(answer["course"]["course_id"].get<std::string>(), kai);
   int tags = 0, dives = 0;
   for (const auto& e : journal) {
     tags += e.kind == "taggedOrganism";

@@ -81,8 +81,8 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsReadMissing) {
   calls.clear();
   engine.Tick(0.016f);
   // The recorder after the destroyer still got its Update and LateUpdate in that frame.
-  EXPECT_EQ(calls, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate",
-                                             "p.OnDisable", "p.OnDestroy"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate", "p.OnDisable",
+                                             "p.OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(recRef);
   EXPECT_EQ(SceneObject::Find("Popup"), nullptr);
