@@ -125,10 +125,32 @@ platform::Routine SignIn(Script& s, bool& ok) {
   co_await WaitFor([] { return !LoggingIn() && CurrentScene() == kMenu; }, 20, settled);
   co_await platform::WaitForSeconds(1.0f);
   const float give_up = platform::Time::unscaledTime() + 120;
+  int switches = 0;
   while (platform::Time::unscaledTime() < give_up) {
     if (SignedIn() && !LoggingIn()) {
-      ok = true;
-      co_return;
+      // A remembered scientist who is not the one asked for: switch to the right one.
+      const bool right = s.player.empty() || SeesText("SCIENTIST: " + s.player);
+      platform::Button* change =
+          right || switches >= 2 ? nullptr : FindButton([](const std::string& l) {
+            return l.find("SWITCH SCIENTIST") != std::string::npos;
+          });
+      if (!change) {
+        ok = right;
+        if (!ok) s.Fail("could not switch to " + s.player);
+        co_return;
+      }
+      ++switches;
+      s.Say("autopilot: clicks SWITCH SCIENTIST");
+      bool clicked = false;
+      co_await AimAndClick(change->gameObject(), clicked);
+      co_await WaitFor([] { return SeesText("SELECT WHO IS PLAYING"); }, 5, settled);
+      if (SeesText("SELECT WHO IS PLAYING")) {
+        bool picked = false;
+        co_await PickPlayer(s, picked);
+        if (!picked) co_return;
+        co_await WaitFor([&s] { return SeesText("SCIENTIST: " + s.player); }, 30, settled);
+      }
+      continue;
     }
     if (KeyboardOpen()) {
       co_await TypeCode(s);

@@ -82,6 +82,19 @@ TEST_F(AutoplayTest, AStudentSignsInPlaysTheDiveAndTheJournalHoldsIt) {
   EXPECT_GT(dives, tags) << "the dive's start and end are in the journal too";
 }
 
+TEST_F(AutoplayTest, IdleDiverSeesTheLowOxygenWarningAndTheTimedEnd) {
+  const RunResult run = RunGame(Args("--autoplay=idle"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t warning = run.output.find("Low oxygen warning!");
+  const size_t end = run.output.find("/vrEndDive");
+  ASSERT_NE(warning, std::string::npos) << run.output;
+  ASSERT_NE(end, std::string::npos) << run.output;
+  EXPECT_LT(warning, end);
+  // Time ran out: the dive counts as completed, and nothing was tagged.
+  EXPECT_NE(run.output.find("/vrPointComplete"), std::string::npos);
+  EXPECT_EQ(run.output.find("/taggedOrganism"), std::string::npos);
+}
+
 TEST_F(AutoplayTest, BadOptionsAreRefusedClearly) {
   const RunResult run = RunGame("--platform moon");
   EXPECT_EQ(run.status, 2);
