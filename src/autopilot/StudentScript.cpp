@@ -187,10 +187,59 @@ platform::Routine SignIn(Script& s, bool& ok) {
   s.Fail("could not sign the class in");
 }
 
+namespace {
+
+bool ClosingTab() {
+  return SeesText("Please close this tab");
+}
+
+platform::Routine PlayScene(Script& s, const std::string& scene, bool& ok) {
+  ok = true;
+  if (scene == "Tag") {
+    co_await PlayTagDive(s, ok);
+  } else {
+    s.Say("autopilot: looks around " + scene);
+  }
+}
+
+// A launch link names the activity: the menu loads it by itself; the student only clicks.
+platform::Routine FollowLink(Script& s, bool& ok) {
+  s.Say("autopilot: the link is opening an activity");
+  co_await WaitFor([] { return SeesText("Loaded!"); }, 30, ok);
+  if (!ok) {
+    s.Fail("the linked activity did not finish loading");
+    co_return;
+  }
+  co_await platform::WaitForSeconds(0.5f);
+  co_await Click();
+  co_await WaitFor([] { return CurrentScene() != kMenu; }, 10, ok);
+  if (!ok) {
+    s.Fail("the linked activity did not open after the click");
+    co_return;
+  }
+  co_await PlayScene(s, CurrentScene(), ok);
+  if (!ok) co_return;
+  co_await WaitFor([] { return CurrentScene() == kMenu; }, 120, ok);
+  if (!ok) s.Fail("the activity did not return to the page");
+}
+
+}  // namespace
+
 platform::Routine PlayEverything(Script& s) {
   bool ok = false;
   co_await SignIn(s, ok);
   if (!ok) co_return;
+  bool linked = false;
+  co_await WaitFor([] { return SeesText("Loading...") || SeesText("Loaded!"); }, 3, linked);
+  if (linked) {
+    co_await FollowLink(s, ok);
+    if (!ok) co_return;
+    co_await WaitFor(ClosingTab, 10, ok);
+    s.Say(ok ? "autopilot: the page asks to close the tab" : "autopilot: back at the menu");
+    s.finished = true;
+    s.succeeded = true;
+    co_return;
+  }
   // The dashboard's answer unlocks the activities.
   co_await WaitFor([] { return ActivityButton(kActivities[1]) || ActivityButton(kActivities[2]); },
                    60, ok);
@@ -202,16 +251,14 @@ platform::Routine PlayEverything(Script& s) {
   int played = 0;
   for (const Activity& a : kActivities) {
     if (s.mode == AutoplayMode::Idle && std::string(a.scene) != "Tag") continue;
+    // A web page that has come back from an activity is done: the student closes the tab.
+    if (ClosingTab()) break;
     platform::Button* button = ActivityButton(a);
     if (!button) continue;
     co_await StartActivity(s, *button, a.scene, ok);
     if (!ok) co_return;
-    if (std::string(a.scene) == "Tag") {
-      co_await PlayTagDive(s, ok);
-      if (!ok) co_return;
-    } else {
-      s.Say(std::string("autopilot: looks around ") + a.scene);
-    }
+    co_await PlayScene(s, a.scene, ok);
+    if (!ok) co_return;
     co_await ReturnToMenu(s, ok);
     if (!ok) co_return;
     ++played;
@@ -220,6 +267,7 @@ platform::Routine PlayEverything(Script& s) {
     s.Fail("no activity could be started");
     co_return;
   }
+  if (ClosingTab()) s.Say("autopilot: the page asks to close the tab");
   s.finished = true;
   s.succeeded = true;
 }
