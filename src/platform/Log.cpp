@@ -44,7 +44,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     Sink()(level, text);
     return;
   }
-  if (!quiet) std::cerr << Prefix(level) << text << '\n';
+  // Quiet keeps a transcript readable; errors still need a reader.
+  if (!quiet || level == LogLevel::Error) std::cerr << Prefix(level) << text << '\n';
 }
 
 void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) {

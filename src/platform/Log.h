@@ -27,7 +27,7 @@ class Log {
 
   /// @brief Sends every line to `sink` instead of standard error (an empty function restores it).
   static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
-  /// @brief Silences the default output (the headless game keeps its transcript clean).
+  /// @brief Silences information and warnings on the default output; errors still show.
   static void SetQuiet(bool quiet);
 };
 
