@@ -194,6 +194,7 @@ void MainMenuController::Start() {
 void MainMenuController::StartFromPageAddress() {
   const auto parameters = LaunchParameters::Parse(platform::Application::absoluteURL());
   const auto code = parameters.find(LaunchParameters::QUICKLAUNCH);
+  // "quicklaunch=" with nothing after it names no class: the page waits for a typed code.
   if (code == parameters.end() || code->second.empty()) return;
   const auto take = [&parameters](const char* name) {
     const auto it = parameters.find(name);

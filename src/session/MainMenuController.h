@@ -193,6 +193,7 @@ class MainMenuController : public platform::Component {
   void OfferRosterAgain();
   void PlaceEntry(platform::SceneObject& entry, int index) const;
   [[nodiscard]] std::string SubmittedCodeInCapitals() const;
+  void ForgetPreviousScientist();
   void CompleteRestore();
   void StartFromPageAddress();
 

@@ -152,6 +152,7 @@ void MainMenuController::onTidemarkStudentSelected(const std::string& userId) {
   if (restoringGamePlayerInfo) {
     CompleteRestore();
   } else {
+    if (member.id != record->UserId()) ForgetPreviousScientist();
     record->SetUserValues(member.id, member.firstName, member.lastName);
     RequestProgress("");
     if (SelectorView* selector = selectorView.get()) selector->Hide();
@@ -185,6 +186,21 @@ void MainMenuController::OfferRosterAgain() {
     OfferCodeAgain(EMPTY_CLASS + SubmittedCodeInCapitals());
   else
     ShowMemberList(members);
+}
+
+void MainMenuController::ForgetPreviousScientist() {
+  // Someone else takes the headset: the last scientist's dashboard id, region, activities and
+  // change marker are theirs. Kept, the newcomer would see their buttons and, should the
+  // dashboard not answer, report into their journal.
+  GamePlayerInfo* record = gamePlayerInfo.get();
+  if (!record) return;
+  const std::string courseId = record->CourseId();
+  const std::string courseName = record->CourseName();
+  const std::string teacherName = record->TeacherName();
+  record->Clear();
+  record->SetCourseValues(courseId, courseName, teacherName);
+  statusCheckLastData.clear();
+  UpdateSceneAccessButtons();
 }
 
 void MainMenuController::CompleteRestore() {

@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 #include "platform/GraphicRaycaster.h"
 #include "platform/MeshRenderer.h"
+#include "platform/XR.h"
 
 using namespace platform;
 using namespace menutest;
@@ -84,6 +85,40 @@ TEST_F(MainMenuLaunchTest, PageWithoutClassCodeStaysIdle) {
     EXPECT_TRUE(RequestsTo("/quick_class").empty());
     EXPECT_EQ(TextAt(kUserName), "");
     EXPECT_FALSE(Shown("LockViewHolder/ButtonCanvas/ToggleVRButton"));
+  }
+}
+
+TEST_F(MainMenuLaunchTest, VrToggleAndBackKeyFollowTheDevice) {
+  const struct {
+    const char* name;
+    RuntimePlatform platform;
+    const char* device;
+    const char* page;
+    bool toggleShown, backQuits;
+  } cases[] = {
+      {"phone in a viewer", RuntimePlatform::Android, "cardboard", "", true, true},
+      {"standalone headset", RuntimePlatform::Android, "Oculus", "", false, false},
+      {"editor", RuntimePlatform::LinuxEditor, "", "", false, true},
+      {"desktop build", RuntimePlatform::WindowsPlayer, "", "", true, true},
+      {"web page", RuntimePlatform::WebGLPlayer, "", "https://play.reef.test/vr/", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::Reset();
+    Application::SetPlatform(c.platform);
+    Application::SetAbsoluteURL(c.page);
+    // A new engine starts with no device, so the device comes in before the menu's first frame.
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    XRSettings::SetLoadedDevice(c.device);
+    SceneManager::LoadScene("MainMenu");
+    Frame();
+    EXPECT_EQ(Shown("LockViewHolder/ButtonCanvas/ToggleVRButton"), c.toggleShown);
+    // The phone's back button arrives as Escape.
+    Input::SetKey(KeyCode::Escape, true);
+    Frame();
+    Input::SetKey(KeyCode::Escape, false);
+    EXPECT_EQ(Application::quitRequested(), c.backQuits);
   }
 }
 

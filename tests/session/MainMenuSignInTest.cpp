@@ -205,6 +205,17 @@ TEST_F(MainMenuSignInTest, CodeOfNoClassOffersTryAgainAndCancel) {
   EXPECT_TRUE(ProgressRequests().empty());
 }
 
+TEST_F(MainMenuSignInTest, ClassWithNobodyOnItsListSaysSoAndOffersAnotherCode) {
+  AddClass("emp11", ClassAnswer("C-2", "Empty Lab", {}, {}));
+  Launch();
+  ASSERT_TRUE(Click(kLogIn));
+  Type("EMP11");
+  ASSERT_TRUE(WaitFor([] { return Shown(kSelector); }));
+  EXPECT_EQ(TextAt(kSelectorTitle), "NO SCIENTISTS IN CLASS: EMP11");
+  EXPECT_EQ(EntryCaptions(), (std::vector<std::string>{"TRY AGAIN", "CANCEL"}));
+  EXPECT_TRUE(ProgressRequests().empty());
+}
+
 TEST_F(MainMenuSignInTest, OneMemberClassSignsThatMemberInWithoutTheSelector) {
   const struct {
     const char* name;
@@ -250,6 +261,33 @@ TEST_F(MainMenuSignInTest, StoredScientistWhoLeftTheClassIsAskedToChooseAgain) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ProgressRequests()[1].Fields()[0], (FormField{"userId", "s3"}));
   EXPECT_EQ(TextAt(kUserName), "CLASS: Reef Lab\n   SCIENTIST: Lia Reefton");
+}
+
+TEST_F(MainMenuSignInTest, NextScientistOnTheHeadsetStartsWithoutThePreviousOnesProgress) {
+  AddClass("ab3cd", ClassAnswer("C-17", "Reef Lab", kStudents, {}));
+  SetProgress(ProgressAnswer("L1", "U-9", "EASTERN ATLANTIC", {1, 1, 1, 0}, {0, 0, 0, 0}));
+  Launch();
+  SignIn("AB3CD", "ANA ÁBREGO");
+  ASSERT_TRUE(Unlocked(kDive));
+
+  // The dashboard is down when the next scientist takes the headset.
+  SetProgress("database down", 500);
+  ASSERT_TRUE(Click(kSwitch));
+  ASSERT_TRUE(ClickEntry("ZOË ORTIZ"));
+  ASSERT_TRUE(WaitFor([&] { return ProgressRequests().size() == 2; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(TextAt(kUserName), "CLASS: Reef Lab\n   SCIENTIST: Zoë Ortiz");
+  EXPECT_FALSE(Unlocked(kDive));
+  EXPECT_FALSE(Unlocked(kBoat));
+  // Without Ana's dashboard id nothing Zoë does is filed in Ana's journal.
+  EXPECT_EQ(GamePlayerInfo::Instance().UUID(), "");
+  EXPECT_EQ(GamePlayerInfo::Instance().CourseId(), "C-17");
+
+  // The next check asks about Zoë afresh, not for changes since Ana's last answer.
+  RunGameSeconds(16);
+  ASSERT_TRUE(WaitFor([&] { return ProgressRequests().size() == 3; }));
+  EXPECT_EQ(ProgressRequests()[2].Fields(),
+            (std::vector<FormField>{{"userId", "s1"}, {"courseId", "C-17"}}));
 }
 
 TEST_F(MainMenuSignInTest, PanelButtonsOfferTheClassListAgainAndSignOut) {
