@@ -61,6 +61,8 @@ void OrganismBar::HideAllOrganisms() {
         "*** ERROR: Odd number of images in organism bar. There should be 2 images for each "
         "organism. ***");
   bar->organismCount = static_cast<int>(pictures.size() / 2);
+  // A full reset: a count left over from before would keep the bar from ever filling, and a
+  // plain picture left hidden would hide an organism the student still has to find.
   bar->taggedItems = 0;
   for (const auto& picture : pictures) picture->SetActive(!IsLitPicture(*picture));
 }

@@ -6,9 +6,11 @@
 
 #include "DiveFixture.h"
 #include "dive/FoodPyramidPanel.h"
+#include "dive/InfoPanel.h"
 #include "dive/OrganismBar.h"
 #include "dive/ReefscopeBuoy.h"
 #include "dive/TaggableOrganism.h"
+#include "platform/Camera.h"
 #include "platform/EventTrigger.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -17,6 +19,7 @@
 #include "platform/SphereCollider.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 
 using namespace platform;
 using State = PlayerController::GameState;
@@ -114,6 +117,29 @@ TEST_F(TagSceneTest, PointingAndClickingTagsEveryOrganismAndTheNextClickEndsTheD
   EXPECT_EQ(ReportsTo("/vrPointComplete"), 1u);
   Run(13.5f);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+}
+
+// The warning comes while the student may be reading a card; the nearer panel is drawn over the
+// farther one, so the warning must float in front of the card or it is never read.
+TEST_F(TagSceneTest, TheLowOxygenWarningFloatsInFrontOfAnOpenCard) {
+  LoadTag();
+  RunToStartPanel();
+  Click();
+  const auto organisms = Organisms();
+  ASSERT_FALSE(organisms.empty());
+  Look(organisms.front()->transform().position());
+  Click();
+  FoodPyramidPanel& card = *Dive().TheFoodPyramidPanel();
+  InfoPanel& warning = *Dive().TheInfoPanel();
+  ASSERT_TRUE(card.IsVisible());
+  Run(91);
+  ASSERT_TRUE(warning.IsVisible());
+  ASSERT_TRUE(card.IsVisible());
+  const platform::Transform& eye = platform::Camera::main()->transform();
+  const auto depth = [&eye](const platform::SceneObject& panel) {
+    return Vector3::Dot(panel.transform().position() - eye.position(), eye.forward());
+  };
+  EXPECT_LT(depth(*warning.infoPanel), depth(*card.foodPyramidPanel));
 }
 
 TEST_F(TagSceneTest, TheBuoyMenuPausesAndResumesByPointingAndClicking) {
