@@ -84,12 +84,21 @@ TEST_F(TidemarkAccountsTest, CodeIsSentLowerCasedButStoredAndKeptAsTyped) {
 
 TEST_F(TidemarkAccountsTest, SignInAnnouncesClassDataExactlyOneFrameLater) {
   TidemarkAccounts& client = StartedClient();
+  // The login panel reads the client from inside the handler: the state is already there.
+  bool signedInSeen = false;
+  size_t sectionsSeen = 0;
+  client.onTidemarkUserLoggedIn.Subscribe([&] {
+    signedInSeen = client.IsLoggedIn();
+    sectionsSeen = client.sections.size();
+  });
   client.ReceivedCode("AB3CD");
   fake->Respond(0, 200, kClassAnswer);
 
   const std::string answerFrame = NextFrame();
   engine.Tick(1.0f / 60);
   EXPECT_EQ(TakeEvents(), Events{"in@" + answerFrame});
+  EXPECT_TRUE(signedInSeen);
+  EXPECT_EQ(sectionsSeen, 1u);
   EXPECT_TRUE(client.IsLoggedIn());
   EXPECT_FALSE(client.GotClassesData());
 
@@ -165,8 +174,11 @@ TEST_F(TidemarkAccountsTest, PostErrorSignsOutButKeepsTheStoredCode) {
   SignIn(client, "AB3CD", 200, kClassAnswer);
   TakeEvents();
 
+  bool stillSignedIn = true;
+  client.onTidemarkUserLoggedOut.Subscribe([&] { stillSignedIn = client.IsLoggedIn(); });
   const std::string frame = NextFrame();
   SignIn(client, "AB3CD", 200, "POST ERROR");
+  EXPECT_FALSE(stillSignedIn);
   engine.RunFrames(3);
   EXPECT_EQ(TakeEvents(), Events{"out@" + frame});
   EXPECT_FALSE(client.IsLoggedIn());

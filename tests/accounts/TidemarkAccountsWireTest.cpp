@@ -93,4 +93,21 @@ TEST_F(TidemarkAccountsWireTest, UnreachableOrFailingServiceIsReportedByStatus) 
   }
 }
 
+TEST_F(TidemarkAccountsWireTest, WebBuildOnAnUnknownHostReachesNoServiceAndSaysSo) {
+  server.SetFallback(200, R"({"course": false})");
+  Config::Set("accounts.productionAddress", server.Url("/quick_class"));
+  Application::SetPlatform(RuntimePlatform::WebGLPlayer);
+  Application::SetAbsoluteURL("https://mirror.example/vr/");
+  TidemarkAccounts& client = AddClient();
+  engine.Tick(1.0f / 60);
+  client.ReceivedCode("AB3CD");
+
+  ASSERT_TRUE(RunUntil([&] { return !events.empty(); }));
+  const std::vector<std::string> got = TakeEvents();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].substr(0, got[0].rfind('@')), "error:Login page not available");
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_FALSE(client.IsLoggedIn());
+}
+
 }  // namespace

@@ -114,6 +114,14 @@ TEST_F(FailedPostCacheTest, AReportFailingDuringAResendIsKeptAndSentOnce) {
   EXPECT_FALSE(Prefs::HasKey(DashboardPoster::PLAYERPREF_FAILED_POSTS_KEY));
 }
 
+TEST_F(FailedPostCacheTest, NoCacheEntryMeansNoResend) {
+  server.SetFallback(200, "ok");
+  DashboardPoster::SubmitCacheOfFailedPosts();
+  RunFrames(5);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_FALSE(DashboardPoster::IsThereStoredFailedPosts());
+}
+
 TEST_F(FailedPostCacheTest, WithoutADashboardAddressReportsAreCachedNotSent) {
   DashboardPoster::baseUri.clear();
   DashboardPoster::ViewedBoatEquipment("(0.0, 1.0, 0.0)", "Thermometer");
