@@ -81,6 +81,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran more recently than OnDisable
   bool destroyed_ = false;      // destruction is pending or done
   bool startQueued_ = false;
+  size_t engineSlot_ = 0;  // place in the engine's frame list, for a constant-time removal
 };
 
 }  // namespace platform

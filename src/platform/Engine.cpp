@@ -180,8 +180,13 @@ void Engine::Sweep() {
 
   SceneManager::ApplyPending();
   if (nullBehaviours_ > 0) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
+    size_t out = 0;
+    for (Component* c : behaviours_) {
+      if (!c) continue;
+      c->engineSlot_ = out;
+      behaviours_[out++] = c;
+    }
+    behaviours_.resize(out);
     nullBehaviours_ = 0;
   }
   RoutineScheduler::Current().Compact();
