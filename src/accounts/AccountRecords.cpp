@@ -1,11 +1,11 @@
 #include "accounts/AccountRecords.h"
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
-bool ContainsActive(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text.find("ACTIVE") != std::string::npos;
+bool ContainsActive(const std::string& text) {
+  return platform::AsciiUpper(text).find("ACTIVE") != std::string::npos;
 }
 
 std::string ClassSelectionLabel(const std::string& section, const std::string& name) {

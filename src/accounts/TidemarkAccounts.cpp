@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/AsciiCase.h"
 #include "platform/Collation.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Config.h"
@@ -35,20 +36,6 @@ platform::Ref<TidemarkAccounts> cachedInstance;
 [[maybe_unused]] const bool kInstanceReset =
     platform::Engine::AddResetHook([] { cachedInstance.reset(); });
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// A member of the answer read as text. A null is no value, like a missing member, rather than
-// a player called "null".
-std::string Text(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return {};
-  return platform::TextOf(*it);
-}
-
 // Members of "students" or "teachers". Missing, null or empty lists give nobody; an entry that
 // is not a member object would only show up as a nameless button, so it is left out.
 std::vector<TidemarkUser> ReadMembers(const Json& answer, const char* key, bool repairFirstName) {
@@ -58,13 +45,13 @@ std::vector<TidemarkUser> ReadMembers(const Json& answer, const char* key, bool 
   for (const Json& entry : *list) {
     if (!entry.is_object()) continue;
     TidemarkUser member;
-    member.id = Text(entry, "id");
-    member.firstName = Text(entry, "first_name");
+    member.id = platform::MemberText(entry, "id");
+    member.firstName = platform::MemberText(entry, "first_name");
     // Teachers' given names may arrive as UTF-8 read in the platform's own encoding.
     if (repairFirstName)
       member.firstName = TidemarkAccounts::UndoEncodingMistake(
           member.firstName, DefaultTextEncoding(), TextEncoding::UTF8);
-    member.lastName = Text(entry, "last_name");
+    member.lastName = platform::MemberText(entry, "last_name");
     members.push_back(std::move(member));
   }
   return members;
@@ -117,7 +104,8 @@ platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
   platform::Prefs::Save();
 
   Log::Info(platform::Application::PlatformName(platform::Application::platform()));
-  auto request = platform::WebRequest::Post(ChooseAddress(), {{"quick_code", AsciiLower(code)}});
+  auto request =
+      platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::AsciiLower(code)}});
   if constexpr (DEBUG_API_CALLS) Log::Info("Class code sent to " + request->url());
   // A named awaiter: this compiler destroys a braced temporary awaiter twice, which would drop
   // the request's reference count once too often.
@@ -162,10 +150,10 @@ void TidemarkAccounts::ReadAnswer(std::string_view body) {
   if (course == answer->end() || !course->is_object()) return;
 
   TidemarkCourse section;
-  section.id = Text(*course, "id");
-  section.course_id = Text(*course, "course_id");
-  section.name = Text(*course, "title");
-  section.owner = Text(*course, "owner_id");
+  section.id = platform::MemberText(*course, "id");
+  section.course_id = platform::MemberText(*course, "course_id");
+  section.name = platform::MemberText(*course, "title");
+  section.owner = platform::MemberText(*course, "owner_id");
   sections.push_back(std::move(section));
 
   students = ReadMembers(*answer, "students", false);

@@ -1,11 +1,12 @@
 #include "autopilot/StudentSenses.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/AsciiCase.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
+#include "platform/Find.h"
 #include "platform/Input.h"
 #include "platform/PointerSystem.h"
 #include "platform/Scene.h"
@@ -22,17 +23,14 @@ bool Shown(const platform::SceneObject& o) {
 
 template <class T, class F>
 void EachShown(F&& f) {
-  for (platform::Scene* s : platform::SceneManager::LoadedScenes())
-    for (platform::SceneObject* root : s->GetRootGameObjects())
-      for (T* c : root->GetComponentsInChildren<T>(false))
-        if (c->enabled() && Shown(c->gameObject())) f(*c);
+  for (T* c : platform::FindObjectsOfType<T>())
+    if (c->enabled() && Shown(c->gameObject())) f(*c);
 }
 
 }  // namespace
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return platform::AsciiUpper(std::move(s));
 }
 
 std::string LabelOf(const platform::Button& button) {

@@ -87,6 +87,13 @@ std::string TextOf(const Json& value) {
   return TrimWhiteSpace(text);
 }
 
+std::string MemberText(const Json& obj, std::string_view member) {
+  if (!obj.is_object()) return {};
+  const auto it = obj.find(member);
+  if (it == obj.end() || it->is_null()) return {};
+  return TextOf(*it);
+}
+
 std::string ValueAsText(const Json& obj, std::string_view member) {
   if (!obj.is_object()) return {};
   const auto it = obj.find(std::string(member));

@@ -22,6 +22,10 @@ using Json = nlohmann::ordered_json;
 /// @brief `TextOf` the member `member` of `obj`; empty when `obj` is no object or lacks it.
 [[nodiscard]] std::string ValueAsText(const Json& obj, std::string_view member);
 
+/// @brief `TextOf` the member `member` of `obj`, where a JSON null counts as no value: empty when
+/// `obj` is no object, lacks the member, or holds null there (a name, never the word "null").
+[[nodiscard]] std::string MemberText(const Json& obj, std::string_view member);
+
 /// @brief `text` as the content of a JSON string: only `"`, `\` and control characters escaped.
 [[nodiscard]] std::string JsonEscape(std::string_view text);
 

@@ -1,11 +1,11 @@
 // What the menu shows and starts: the dashboard's progress answer and the polling schedule, the
 // label and the activity buttons, the version label, and loading an activity behind a notice.
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "dashboard/DashboardPoster.h"
 #include "platform/Application.h"
+#include "platform/AsciiCase.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
@@ -34,19 +34,6 @@ constexpr float kUnfinishedCheckSeconds = 120;
 // How long the notice takes to come up, how long "Loading..." stays, how long to "Loaded!".
 constexpr float kNoticeFadeSeconds = 1.75f;
 constexpr float kLoadingSeconds = 4;
-
-std::string AsciiUpper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
-// A member of the progress answer as text; a null is no value, like a missing member.
-std::string Text(const Json& object, const char* member) {
-  const auto it = object.find(member);
-  if (it == object.end() || it->is_null()) return {};
-  return platform::TextOf(*it);
-}
 
 // The dashboard writes 1 for an open or finished activity; "1" in quotes, true or 2 are not.
 bool Flag(const Json& object, const char* member) {
@@ -103,9 +90,9 @@ void MainMenuController::OnGetUserProgress(const std::string& resultsOfUser) {
     const auto data = answer.find("data");
     // Only a progress object is news; an empty list or null is the dashboard saying "nothing".
     if (data != answer.end() && data->is_object()) {
-      statusCheckLastData = Text(answer, "lastData");
-      record->SetUUID(Text(*data, "uuid"));
-      const std::string site = AsciiUpper(Text(*data, "diveSite"));
+      statusCheckLastData = platform::MemberText(answer, "lastData");
+      record->SetUUID(platform::MemberText(*data, "uuid"));
+      const std::string site = platform::AsciiUpper(platform::MemberText(*data, "diveSite"));
       record->SetDiveSite(site);
       ShowRegionOnButtons(site);
       Log::Info("DIVESITE: " + site);

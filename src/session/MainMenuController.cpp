@@ -3,11 +3,11 @@
 #include "session/MainMenuController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "accounts/TidemarkAccounts.h"
 #include "dashboard/DashboardPoster.h"
 #include "platform/Application.h"
+#include "platform/AsciiCase.h"
 #include "platform/Assets.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -50,12 +50,6 @@ namespace {
 constexpr const char* kStoredCodeKey = "code";
 // How loud the key clicks are against the source's own volume.
 constexpr float kKeyClickVolume = 0.35f;
-
-std::string AsciiLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // Characters, not bytes: a code typed with an accented letter is still five keys long.
 size_t Utf8Length(const std::string& text) {
@@ -185,7 +179,8 @@ void MainMenuController::Start() {
   if (DashboardPoster::IsThereStoredFailedPosts()) DashboardPoster::SubmitCacheOfFailedPosts();
   VRHelper::AdjustCameraIfOculusGo();
   VRHelper::AdjustMSAALevelToRecommendedSettings();
-  const bool standaloneHeadset = AsciiLower(platform::XRSettings::loadedDeviceName()) == "oculus";
+  const bool standaloneHeadset =
+      platform::AsciiLower(platform::XRSettings::loadedDeviceName()) == "oculus";
   if (standaloneHeadset || !page.empty() || platform::Application::isEditor())
     if (platform::Button* toggle = toggleVRButton.get()) toggle->gameObject().SetActive(false);
   CrossFadeAlpha(fadeInImage.get(), 0, 5);
@@ -205,7 +200,7 @@ void MainMenuController::StartFromPageAddress() {
   launchingFromLinkScene = take(LaunchParameters::SCENE);
   DisplayLoggingIn();
   if (TidemarkAccounts* client = TidemarkAccounts::instance())
-    client->ReceivedCode(AsciiLower(code->second));
+    client->ReceivedCode(platform::AsciiLower(code->second));
 }
 
 void MainMenuController::Update() {
@@ -282,7 +277,7 @@ void MainMenuController::OnEnteredClassroomCode() {
     return;
   }
   if (TidemarkAccounts* client = TidemarkAccounts::instance())
-    client->ReceivedCode(AsciiLower(code));
+    client->ReceivedCode(platform::AsciiLower(code));
 }
 
 void MainMenuController::OnKeyboardClose_Handler() {

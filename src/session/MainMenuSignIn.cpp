@@ -1,10 +1,10 @@
 // Signing the class in and choosing who plays: the class-code client's answers, the member
 // list, restoring a stored scientist and carrying on offline.
 #include <algorithm>
-#include <cctype>
 
 #include "accounts/TidemarkAccountManager.h"
 #include "accounts/TidemarkAccounts.h"
+#include "platform/AsciiCase.h"
 #include "platform/EncryptedPrefs.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -22,12 +22,6 @@ namespace {
 constexpr const char* kLoginTypeKey = "login_type";
 constexpr const char* kLoginTypeTidemark = "tidemark";
 
-std::string AsciiUpper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 // Students first, then teachers, as the roster is searched.
 const TidemarkUser* FindMember(const TidemarkAccounts& client, const std::string& userId) {
   for (const auto* list : {&client.students, &client.teachers})
@@ -40,7 +34,7 @@ const TidemarkUser* FindMember(const TidemarkAccounts& client, const std::string
 
 std::string MainMenuController::SubmittedCodeInCapitals() const {
   const TidemarkAccounts* client = TidemarkAccounts::instance();
-  return client ? AsciiUpper(client->user.code.value_or("")) : std::string();
+  return client ? platform::AsciiUpper(client->user.code.value_or("")) : std::string();
 }
 
 void MainMenuController::OnTidemarkLogin() {

@@ -1,9 +1,9 @@
 #include "session/VRHelper.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "platform/AsciiCase.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -38,12 +38,6 @@ float Follow(float panel, float difference, float lo, float hi) {
   if (difference > hi) return panel + (difference - hi);
   if (difference < lo) return panel + (difference - lo);
   return panel;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 [[maybe_unused]] const bool kReset = platform::Engine::AddResetHook([] { VRHelper::Reset(); });
@@ -155,7 +149,7 @@ bool VRHelper::AdjustCameraIfOculusGo() {
     supported += (supported.empty() ? "" : ", ") + name;
   platform::Log::Info("Supported VR devices: " + supported);
 
-  if (Lower(loaded) != "oculus") {
+  if (platform::AsciiLower(loaded) != "oculus") {
     if (platform::SceneObject* manager =
             platform::SceneObject::Find(platform::HeadsetRuntime::kManagerObjectName))
       manager->SetActive(false);
