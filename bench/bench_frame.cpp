@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "accounts/AccountRecords.h"
 
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 namespace {
 

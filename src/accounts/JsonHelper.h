@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/base/Json.h"
 
 namespace jsonfields {
 

@@ -1,13 +1,13 @@
 #include "accounts/TidemarkAccountManager.h"
 
 #include "accounts/TidemarkAccounts.h"
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/InputField.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(TidemarkAccountManager);
 REEFSCOPE_HANDLER(TidemarkAccountManager, UserLoggedIn);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "accounts/IClassroomIntegrationManager.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class TidemarkAccounts;
 

@@ -11,9 +11,9 @@
 
 #include "accounts/AccountRecords.h"
 #include "accounts/TextEncoding.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/base/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 /// @brief The class-code account client: one per main menu scene, reached through instance().
 class TidemarkAccounts : public platform::Component {

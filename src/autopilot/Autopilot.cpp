@@ -2,8 +2,8 @@
 
 #include "autopilot/StudentScript.h"
 #include "autopilot/Transcript.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "autopilot/GameOptions.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 class Transcript;
 

@@ -2,9 +2,9 @@
 
 #include "autopilot/StudentSenses.h"
 #include "autopilot/Transcript.h"
-#include "platform/Button.h"
-#include "platform/Time.h"
-#include "platform/VirtualKeyboard.h"
+#include "platform/core/Time.h"
+#include "platform/input/VirtualKeyboard.h"
+#include "platform/ui/Button.h"
 
 namespace autopilot {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "autopilot/GameOptions.h"
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 class Transcript;
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/AsciiCase.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Find.h"
-#include "platform/Input.h"
-#include "platform/PointerSystem.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/core/Find.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace autopilot {
 namespace {

@@ -8,12 +8,12 @@
 #include "autopilot/StudentScript.h"
 #include "autopilot/StudentSenses.h"
 #include "dive/TaggableOrganism.h"
-#include "platform/Camera.h"
-#include "platform/Find.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Find.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 namespace autopilot {
 namespace {

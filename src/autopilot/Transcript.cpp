@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
-#include "platform/WebRequest.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/net/WebRequest.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

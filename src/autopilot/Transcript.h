@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/HttpTransport.h"
+#include "platform/core/Engine.h"
+#include "platform/net/HttpTransport.h"
 
 /// @brief Watches the loaded scenes' shown texts and prints each change once.
 class Transcript : public platform::EngineSystem {

@@ -1,5 +1,5 @@
 #include "dashboard/Dashboard.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 REEFSCOPE_COMPONENT(Dashboard);

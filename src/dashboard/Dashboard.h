@@ -1,7 +1,7 @@
 #pragma once
 // A marker a scene may carry beside the dashboard client; it holds nothing and does nothing.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 /// @brief Marker component of the dashboard's scene object.
 class Dashboard : public platform::Component {};

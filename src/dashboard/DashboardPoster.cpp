@@ -3,14 +3,15 @@
 #include <exception>
 #include <memory>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Config.h"
-#include "platform/Engine.h"
-#include "platform/Find.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/SendWebRequest.h"
 #include "session/GamePlayerInfo.h"
 
 using platform::FormField;

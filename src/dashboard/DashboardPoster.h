@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "dashboard/FailedPostCache.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/WebRequest.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/net/WebRequest.h"
 
 /// @brief The dashboard client: one component on a surviving object; every operation is static.
 class DashboardPoster : public platform::Component {

@@ -1,8 +1,8 @@
 #include "dashboard/FailedPostCache.h"
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Prefs.h"
 
 using platform::Prefs;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WebRequest.h"
+#include "platform/net/WebRequest.h"
 
 /// @brief The stored text of failed dashboard reports (main thread).
 class FailedPostCache {

@@ -1,5 +1,5 @@
 #include "dive/BluecrestBuoy.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 REEFSCOPE_COMPONENT_AS(Bluecrest::Buoy, "Bluecrest.Buoy");

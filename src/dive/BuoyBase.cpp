@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/EventTrigger.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_HANDLER(BuoyBase, ShowQuitOrResume);
 REEFSCOPE_HANDLER(BuoyBase, CloseQuitOrResume);

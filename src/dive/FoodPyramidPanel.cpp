@@ -1,10 +1,10 @@
 #include "dive/FoodPyramidPanel.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Image.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "session/VRHelper.h"
 
 REEFSCOPE_COMPONENT(FoodPyramidPanel);

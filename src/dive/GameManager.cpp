@@ -3,12 +3,12 @@
 #include "dive/EducationalDivePlayerController.h"
 #include "dive/PlayerController.h"
 #include "dive/UIManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(GameManager);
 

@@ -10,9 +10,9 @@
 //
 // Settings: "isGamifiedVersion" (false).
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/base/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class SceneObject;

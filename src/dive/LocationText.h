@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 /// @brief `position` written as "(1.5, -0.3, 12.0)".
 [[nodiscard]] std::string LocationText(platform::Vector3 position);

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 /// @brief The organism bar of the scene (one per scene; a later one removes itself).
 class OrganismBar : public platform::Component {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Json.h"
+#include "platform/base/Json.h"
 
 /// @brief Bit flags of organism properties.
 enum class OrganismFlags : uint32_t {

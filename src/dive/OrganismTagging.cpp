@@ -9,8 +9,8 @@
 #include "dive/OrganismBar.h"
 #include "dive/TagRewardSFXPlayer.h"
 #include "dive/TaggableOrganism.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Settings.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Clock.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(OxygenMask);
 REEFSCOPE_HANDLER(OxygenMask, Play);

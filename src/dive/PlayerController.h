@@ -18,9 +18,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "session/TimeTracker.h"
 
 namespace platform {

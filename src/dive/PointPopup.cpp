@@ -5,16 +5,16 @@
 
 #include "dive/TaggableItem.h"
 #include "dive/TaggableOrganism.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(PointPopup);
 REEFSCOPE_HANDLER(PointPopup, ShowImmediate);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 REEFSCOPE_COMPONENT_AS(Reefscope::Buoy, "Reefscope.Buoy");
 

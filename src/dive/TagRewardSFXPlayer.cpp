@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(TagRewardSFXPlayer);
 

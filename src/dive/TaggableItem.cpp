@@ -1,7 +1,7 @@
 #include "dive/TaggableItem.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Settings.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Settings.h"
 
 // Bound once at the base, so organisms, equipment and every later kind answer the same
 // pointer-event bindings.

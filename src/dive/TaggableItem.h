@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
 
 /// @brief The base of everything taggable. Scene bindings call its pointing operations by name.
 class TaggableItem : public platform::Component {

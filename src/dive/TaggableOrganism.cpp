@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
 
 REEFSCOPE_COMPONENT(TaggableOrganism);
 REEFSCOPE_HANDLER(TaggableOrganism, DisableEvents);

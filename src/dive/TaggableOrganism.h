@@ -15,8 +15,8 @@
 #include "dive/FoodPyramid.h"
 #include "dive/OrganismFlags.h"
 #include "dive/TaggableItem.h"
-#include "platform/EventTrigger.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
+#include "platform/ui/EventTrigger.h"
 
 /// @brief An organism that can be tagged.
 class TaggableOrganism : public TaggableItem {

@@ -1,14 +1,14 @@
 #include "dive/UIManager.h"
 
 #include "dive/PointPopup.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/RectTransform.h"
 
 REEFSCOPE_COMPONENT(UIManager);
 

@@ -6,8 +6,8 @@
 //
 // Settings: "pointPopupPrefab" (path of the popup template, an object with a PointPopup).
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class RectTransform;

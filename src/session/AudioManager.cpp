@@ -1,5 +1,5 @@
 #include "session/AudioManager.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 REEFSCOPE_COMPONENT(AudioManager);

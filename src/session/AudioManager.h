@@ -4,7 +4,7 @@
 //
 // No settings.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 /// @brief Names of the audio mixer's exposed parameters.
 class AudioManager : public platform::Component {

@@ -1,7 +1,7 @@
 #include "session/ButtonHoverText.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Text.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(ButtonHoverText);
 

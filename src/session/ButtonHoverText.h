@@ -3,9 +3,9 @@
 //
 // No settings: the caption is the first Text on the button's object or below it.
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/PointerHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace platform {
 class Text;

@@ -1,7 +1,7 @@
 #include "session/ClassroomIntegration.h"
 
-#include "platform/Config.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Config.h"
 
 std::string ClassroomIntegration::Key() {
   std::string key = platform::Config::Get(KEY_SETTING);

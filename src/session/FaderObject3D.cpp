@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Math.h"
-#include "platform/Renderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/base/Math.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 
 REEFSCOPE_COMPONENT(FaderObject3D);
 

@@ -4,8 +4,8 @@
 //
 // No settings: it drives "_Color" of the material of the renderer on its own object.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 /// @brief Fades the view to black and back.
 class FaderObject3D : public platform::Component {

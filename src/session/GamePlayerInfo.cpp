@@ -3,14 +3,14 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/EncryptedPrefs.h"
-#include "platform/Find.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/EncryptedPrefs.h"
 #include "session/ClassroomIntegration.h"
 
 using platform::Json;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 /// @brief The player session record (one for the whole run).
 class GamePlayerInfo : public platform::Component {

@@ -1,11 +1,11 @@
 #include "session/Hands.h"
 
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(Hands);
 

@@ -1,8 +1,8 @@
 #include "session/InputHelper.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace Tidemark {
 namespace {

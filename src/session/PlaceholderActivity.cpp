@@ -1,10 +1,10 @@
 #include "session/PlaceholderActivity.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(PlaceholderActivity);
 

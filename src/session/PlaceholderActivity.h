@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 class Text;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/AudioSource.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(RandomizedAudioSourcePlayer);
 

@@ -6,10 +6,10 @@
 // "pitchDeviation" (0.05), "volumeDeviation" (0.1), "stereoPanDeviation" (0), "audioSource"
 // (path of the object whose AudioSource plays; default this object's).
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 class AudioSource;

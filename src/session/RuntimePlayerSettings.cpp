@@ -1,7 +1,7 @@
 #include "session/RuntimePlayerSettings.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Settings.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(RuntimePlayerSettings);
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 /// @brief Build identification set with the scene.
 class RuntimePlayerSettings : public platform::Component {

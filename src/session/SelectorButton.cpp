@@ -1,9 +1,9 @@
 #include "session/SelectorButton.h"
 
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(SelectorButton);
 REEFSCOPE_HANDLER(SelectorButton, ButtonClick);

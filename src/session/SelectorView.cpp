@@ -3,13 +3,13 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "platform/base/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(SelectorView);
 REEFSCOPE_HANDLER(SelectorView, BackOrCloseClicked);

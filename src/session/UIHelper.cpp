@@ -1,8 +1,8 @@
 #include "session/UIHelper.h"
 
-#include "platform/CanvasGroup.h"
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace Tidemark {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fading whole menus in and out through their canvas group.
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 class CanvasGroup;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/AsciiCase.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PointerReticle.h"
-#include "platform/Prefs.h"
-#include "platform/RenderSettings.h"
-#include "platform/SceneObject.h"
-#include "platform/XR.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/PointerReticle.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/storage/Prefs.h"
+#include "platform/xr/XR.h"
 
 using platform::Vector3;
 

@@ -3,8 +3,8 @@
 // or off, the headset's camera and anti-aliasing wishes, the gaze reticle, the phone held up as
 // a window into the reef when VR is off, and a menu panel that keeps itself in view.
 
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 class MeshRenderer;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 class RuntimePlayerSettings;
 

@@ -1,12 +1,12 @@
 #include "sites/BoatSiteManager.h"
 
-#include "platform/Assets.h"
-#include "platform/Clock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Math.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 
 REEFSCOPE_COMPONENT(BoatSiteManager);
 

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "sites/BoatSiteSet.h"
 
 /// @brief The current boat site.

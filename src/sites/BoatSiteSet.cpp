@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/AssetFields.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/AssetFields.h"
+#include "platform/core/Assets.h"
 #include "sites/NumberText.h"
 
 using platform::AssetError;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/base/Json.h"
 
 class BoatSiteSet;
 

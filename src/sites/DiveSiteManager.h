@@ -12,14 +12,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Caustics.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Object.h"
-#include "platform/Projector.h"
-#include "platform/Routine.h"
-#include "platform/UnderwaterEffect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Caustics.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
+#include "platform/render/UnderwaterEffect.h"
 #include "sites/DiveSiteSet.h"
 
 /// @brief An operation asked for at a moment when it cannot be done (for example with no data).

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/AssetFields.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/base/Log.h"
+#include "platform/base/Math.h"
+#include "platform/core/AssetFields.h"
+#include "platform/core/Assets.h"
 #include "sites/NumberText.h"
 
 using platform::AssetError;

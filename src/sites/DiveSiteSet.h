@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "dive/OrganismFlags.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Json.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/base/Json.h"
+#include "platform/base/Math.h"
+#include "platform/render/Material.h"
 
 class DiveSiteSet;
 

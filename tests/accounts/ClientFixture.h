@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "accounts/TidemarkAccounts.h"
-#include "platform/Application.h"
-#include "platform/Config.h"
-#include "platform/EncryptedPrefs.h"
-#include "platform/Engine.h"
-#include "platform/HttpTransport.h"
-#include "platform/Prefs.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/storage/EncryptedPrefs.h"
+#include "platform/storage/Prefs.h"
 
 namespace accounts_test {
 

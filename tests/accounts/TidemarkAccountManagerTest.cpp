@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ClientFixture.h"
-#include "platform/Button.h"
-#include "platform/FakeTransport.h"
-#include "platform/Text.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 using namespace platform;
 using accounts_test::ClientFixture;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ClientFixture.h"
-#include "platform/FakeTransport.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/net/FakeTransport.h"
 
 using namespace platform;
 using accounts_test::ClientFixture;

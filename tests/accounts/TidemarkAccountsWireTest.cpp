@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ClientFixture.h"
-#include "platform/CurlTransport.h"
+#include "platform/net/CurlTransport.h"
 #include "support/LoopbackServer.h"
 
 using namespace platform;

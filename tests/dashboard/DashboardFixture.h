@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "dashboard/DashboardPoster.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Config.h"
-#include "platform/CurlTransport.h"
-#include "platform/EncryptedPrefs.h"
-#include "platform/Engine.h"
-#include "platform/HttpTransport.h"
-#include "platform/Prefs.h"
+#include "platform/base/Clock.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/storage/EncryptedPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "session/GamePlayerInfo.h"
 #include "support/LoopbackServer.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "DashboardFixture.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/core/Scene.h"
 
 using namespace platform;
 using dashtest::kDiveId;

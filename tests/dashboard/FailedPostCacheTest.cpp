@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DashboardFixture.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using testsupport::RecordedRequest;

@@ -8,10 +8,10 @@
 #include "SceneText.h"
 #include "dive/BluecrestBuoy.h"
 #include "dive/ReefscopeBuoy.h"
-#include "platform/Canvas.h"
-#include "platform/EventTrigger.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

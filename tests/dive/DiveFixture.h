@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dive/EducationalDivePlayerController.h"
-#include "platform/Engine.h"
-#include "platform/FakeTransport.h"
-#include "platform/Json.h"
-#include "platform/Math.h"
+#include "platform/base/Json.h"
+#include "platform/base/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/net/FakeTransport.h"
 
 namespace platform {
 class SceneObject;

@@ -7,9 +7,9 @@
 #include "dive/GameManager.h"
 #include "dive/PlayerController.h"
 #include "dive/PointPopup.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
 
 using namespace platform;
 

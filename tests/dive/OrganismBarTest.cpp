@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dive/OrganismBar.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Prefs.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include "SceneText.h"
 #include "dive/FoodPyramidPanel.h"
 #include "dive/InfoPanel.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "session/VRHelper.h"
 
 namespace {

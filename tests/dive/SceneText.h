@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Json.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Json.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 
 namespace dive_test {
 

@@ -8,8 +8,8 @@
 
 #include "DiveFixture.h"
 #include "dashboard/DashboardPoster.h"
-#include "platform/CurlTransport.h"
-#include "platform/HttpTransport.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/HttpTransport.h"
 #include "session/GamePlayerInfo.h"
 #include "support/LoopbackServer.h"
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EventTrigger.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/EventTrigger.h"
 
 using namespace platform;
 

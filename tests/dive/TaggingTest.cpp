@@ -10,12 +10,12 @@
 #include "dive/OrganismTagging.h"
 #include "dive/TagRewardSFXPlayer.h"
 #include "dive/TaggableOrganism.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace platform;
 using State = PlayerController::GameState;

@@ -1,15 +1,15 @@
 // The data asset store: assets by name from content files or registered in code, shared once
 // loaded, and bad files reported by name instead of breaking the game.
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 #include <gtest/gtest.h>
 
-#include "TempContent.h"
-#include "platform/AssetFields.h"
-#include "platform/AudioClip.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Log.h"
+#include "platform/core/AssetFields.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "support/TempContent.h"
 
 namespace platform {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Config.h"
-#include "platform/EncryptedPrefs.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
+#include "platform/base/Clock.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/EncryptedPrefs.h"
+#include "platform/storage/Prefs.h"
 #include "session/ClassroomIntegration.h"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "session/LaunchParameters.h"
 #include "session/RuntimePlayerSettings.h"
 #include "session/VersionLabel.h"

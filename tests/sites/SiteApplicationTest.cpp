@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "SiteFixture.h"
-#include "platform/Camera.h"
-#include "platform/Find.h"
-#include "platform/Log.h"
-#include "platform/Projector.h"
-#include "platform/RenderSettings.h"
-#include "platform/UnderwaterEffect.h"
+#include "platform/base/Log.h"
+#include "platform/core/Find.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Projector.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UnderwaterEffect.h"
 #include "sites/DiveSiteManager.h"
 
 using namespace platform;

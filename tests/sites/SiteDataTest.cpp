@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "sites/BoatSiteSet.h"
 #include "sites/DiveSiteSet.h"
 #include "sites/NumberText.h"

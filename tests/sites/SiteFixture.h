@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Json.h"
-#include "platform/Material.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Json.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Material.h"
 #include "sites/DiveSiteSet.h"
 
 class SiteTest : public ::testing::Test {

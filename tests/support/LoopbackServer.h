@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WebRequest.h"
+#include "platform/net/WebRequest.h"
 
 namespace platform {
 /// @brief Lets test failures print form fields readably.

@@ -1,0 +1,231 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+namespace {
+
+Engine* current = nullptr;
+
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+Engine::Engine() {
+  if (current) Log::Error("A second engine was created while one is running");
+  current = this;
+  Time::Reset();
+  SceneManager::Reset();
+  for (const auto& r : EngineSystem::Registered()) {
+    r.system->OnEngineStart();
+    AddSystem(r.system, r.order);
+  }
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
+  behaviours_.reserve(1024);
+  startQueue_.reserve(256);
+  for (auto& hook : ResetHooks()) hook();
+}
+
+Engine::~Engine() {
+  // Scenes go in reverse load order, the surviving objects last.
+  while (!scenes_.empty()) {
+    Scene& s = *scenes_.back();
+    for (SceneObject* root : s.GetRootGameObjects()) root->TearDown();
+    scenes_.pop_back();
+  }
+  for (SceneObject* root : persistent_->GetRootGameObjects()) root->TearDown();
+  persistent_.reset();
+  SceneManager::Reset();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  return *current;
+}
+bool Engine::Exists() noexcept {
+  return current != nullptr;
+}
+
+namespace {
+std::vector<EngineSystem::Registration>& SystemRegistry() {
+  static std::vector<EngineSystem::Registration> list;
+  return list;
+}
+}  // namespace
+
+bool EngineSystem::Register(EngineSystem& system, int order) {
+  SystemRegistry().push_back({&system, order});
+  return true;
+}
+
+std::vector<EngineSystem::Registration> EngineSystem::Registered() {
+  auto list = SystemRegistry();
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Registration& a, const Registration& b) { return a.order < b.order; });
+  return list;
+}
+
+bool Engine::AddResetHook(std::function<void()> hook) {
+  ResetHooks().push_back(std::move(hook));
+  return true;
+}
+
+void Engine::Register(EngineKey, Component* c) {
+  c->engineSlot_ = behaviours_.size();
+  behaviours_.push_back(c);
+}
+
+void Engine::Unregister(EngineKey, Component* c) noexcept {
+  // Each component knows its slot (kept up to date by the end-of-frame compaction).
+  if (c->engineSlot_ < behaviours_.size() && behaviours_[c->engineSlot_] == c) {
+    behaviours_[c->engineSlot_] = nullptr;
+    ++nullBehaviours_;
+  }
+  if (c->startQueued_)
+    for (auto& s : startQueue_)
+      if (s == c) s = nullptr;
+}
+
+void Engine::QueueStart(EngineKey, Component* c) {
+  if (c->startQueued_ || c->started_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Engine::QueueDestroy(EngineKey, SceneObject* obj) {
+  destroyObjects_.push_back({obj->handle(), obj});
+}
+void Engine::QueueDestroy(EngineKey, Component* c) {
+  destroyComponents_.push_back({c->handle(), c});
+}
+
+void Engine::AddSystem(EngineSystem* system, int order) {
+  auto same = [&](const InstalledSystem& s) { return s.system == system; };
+  if (std::any_of(systems_.begin(), systems_.end(), same)) return;
+  auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                [](int o, const InstalledSystem& s) { return o < s.order; });
+  systems_.insert(after, {system, order});
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase_if(systems_, [&](const InstalledSystem& s) { return s.system == system; });
+}
+
+void Engine::RunStarts() {
+  // Start runs for components woken before this frame; those woken during a Start wait a frame.
+  const size_t n = startQueue_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr),
+                    startQueue_.end());
+}
+
+void Engine::NotifyQuit(EngineKey) {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && !c->destroyed_) c->OnApplicationQuit();
+}
+
+void Engine::Tick(float realDelta) {
+  inFrame_ = true;
+  Time::BeginFrame(realDelta);
+  for (auto& s : systems_) s.system->BeginFrame();
+  SceneManager::StepLoads();
+  RunStarts();
+
+  fixedAccumulator_ += Time::deltaTime();
+  const float step = Time::fixedDeltaTime();
+  while (fixedAccumulator_ >= step) {
+    fixedAccumulator_ -= step;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled())
+        c->FixedUpdate();
+    for (auto& s : systems_) s.system->PhysicsStep();
+  }
+
+  for (auto& s : systems_) s.system->PreUpdate();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  RoutineScheduler::Current().StepFrame();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  for (auto& s : systems_) s.system->PostLateUpdate();
+  RoutineScheduler::Current().StepEndOfFrame();
+  Sweep();
+  inFrame_ = false;
+}
+
+void Engine::Sweep() {
+  for (size_t i = 0; i < destroyComponents_.size(); ++i) {
+    auto [h, c] = destroyComponents_[i];
+    if (!Object::IsAlive(h)) continue;
+    c->StopAllCoroutines();
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    auto& list = c->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+      auto dying = std::move(*it);
+      list.erase(it);
+    }
+  }
+  destroyComponents_.clear();
+  for (size_t i = 0; i < destroyObjects_.size(); ++i) {
+    auto [h, obj] = destroyObjects_[i];
+    if (Object::IsAlive(h)) SceneObject::DestroyImmediate(*obj);
+  }
+  destroyObjects_.clear();
+
+  SceneManager::ApplyPending();
+  if (nullBehaviours_ > 0) {
+    size_t out = 0;
+    for (Component* c : behaviours_) {
+      if (!c) continue;
+      c->engineSlot_ = out;
+      behaviours_[out++] = c;
+    }
+    behaviours_.resize(out);
+    nullBehaviours_ = 0;
+  }
+  RoutineScheduler::Current().Compact();
+}
+
+void Engine::RunFrames(int frames, float realDelta) {
+  for (int i = 0; i < frames; ++i) Tick(realDelta);
+}
+
+void Engine::RunFor(float seconds, float realDelta) {
+  const float end = Time::unscaledTime() + seconds - realDelta * 0.5f;
+  while (Time::unscaledTime() < end) Tick(realDelta);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float realDelta) {
+  const float end = Time::unscaledTime() + maxSeconds;
+  while (!done()) {
+    if (Time::unscaledTime() >= end) return false;
+    Tick(realDelta);
+  }
+  return true;
+}
+
+}  // namespace platform

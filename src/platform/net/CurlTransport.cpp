@@ -1,0 +1,300 @@
+#include "platform/net/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+namespace {
+
+// An answer larger than this is cut off: no service of the game sends anything near it.
+constexpr size_t kMaxResponseBytes = size_t{64} << 20;
+constexpr int kMaxRedirects = 10;
+
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Everything the worker needs, copied on the main thread so the worker never reads a request.
+struct Transfer {
+  uint64_t id = 0;
+  std::string method;
+  std::string url;
+  WebRequest::BodyKind kind = WebRequest::BodyKind::None;
+  std::vector<HttpHeader> headers;
+  std::vector<FormField> form;
+  std::string body;
+  long connectMs = 0;
+  long totalMs = 0;
+
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  curl_mime* mime = nullptr;
+  std::string response;
+  bool tooLarge = false;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_mime_free(mime);
+    curl_slist_free_all(headerList);
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (transfer.response.size() + bytes > kMaxResponseBytes) {
+    transfer.tooLarge = true;
+    return 0;  // makes curl end the transfer with a write error
+  }
+  transfer.response.append(data, bytes);
+  return bytes;
+}
+
+bool HasHeader(const Transfer& t, std::string_view name) {
+  for (const HttpHeader& header : t.headers) {
+    if (SameHeaderName(header.name, name)) return true;
+  }
+  return false;
+}
+
+// Builds the easy handle; the first failing step's code is returned.
+CURLcode Configure(Transfer& t) {
+  t.easy = curl_easy_init();
+  if (!t.easy) return CURLE_FAILED_INIT;
+  CURL* e = t.easy;
+  CURLcode code = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (code == CURLE_OK) code = curl_easy_setopt(e, option, value);
+  };
+  set(CURLOPT_ERRORBUFFER, t.errorText);
+  set(CURLOPT_URL, t.url.c_str());
+  // Only the web: an address from a setting or a link must not read local files.
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  set(CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise signals on a worker thread
+  set(CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
+  set(CURLOPT_TIMEOUT_MS, t.totalMs);
+  set(CURLOPT_WRITEFUNCTION, &OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+
+  for (const HttpHeader& header : t.headers) {
+    // "Name:" would delete the header; "Name;" is curl's way of sending it empty.
+    std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+    t.headerList = curl_slist_append(t.headerList, line.c_str());
+  }
+  // A raw body goes with the caller's type or none, never curl's own form type.
+  if (t.kind == WebRequest::BodyKind::Raw && !HasHeader(t, "Content-Type")) {
+    t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+  }
+  // Without this, a PUT or a larger POST idles a second waiting for "100 Continue".
+  if (!HasHeader(t, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
+  set(CURLOPT_HTTPHEADER, t.headerList);
+
+  switch (t.kind) {
+    case WebRequest::BodyKind::None:
+      set(CURLOPT_HTTPGET, 1L);
+      break;
+    case WebRequest::BodyKind::Form:
+      t.mime = curl_mime_init(e);
+      if (!t.mime) return CURLE_OUT_OF_MEMORY;
+      for (const FormField& field : t.form) {
+        curl_mimepart* part = curl_mime_addpart(t.mime);
+        if (!part || curl_mime_name(part, field.name.c_str()) != CURLE_OK ||
+            curl_mime_data(part, field.value.data(), field.value.size()) != CURLE_OK) {
+          return CURLE_OUT_OF_MEMORY;
+        }
+      }
+      set(CURLOPT_MIMEPOST, t.mime);
+      break;
+    case WebRequest::BodyKind::Raw:
+      set(CURLOPT_POSTFIELDS, t.body.data());
+      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+      if (t.method != "POST") set(CURLOPT_CUSTOMREQUEST, t.method.c_str());
+      break;
+  }
+  return code;
+}
+
+WebResult ResultOf(Transfer& t, CURLcode code) {
+  WebResult result;
+  long status = 0;
+  if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  result.responseCode = status;
+  result.text = std::move(t.response);
+  if (code == CURLE_OK) {
+    if (status >= 400) result.error = "HTTP status " + std::to_string(status);
+    return result;
+  }
+  result.networkError = true;
+  if (t.tooLarge) {
+    result.error = "Answer larger than " + std::to_string(kMaxResponseBytes) + " bytes";
+  } else {
+    result.error = t.errorText[0] != '\0' ? t.errorText : curl_easy_strerror(code);
+  }
+  return result;
+}
+
+}  // namespace
+
+struct CurlTransport::Worker {
+  struct Finished {
+    uint64_t id;
+    WebResult result;
+  };
+
+  std::mutex mutex;
+  std::deque<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
+  std::vector<Finished> finished;                  // guarded by mutex
+  bool stopping = false;                           // guarded by mutex
+  CURLM* multi = nullptr;
+  std::thread thread;
+  std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+
+  Worker() : multi(curl_multi_init()) {
+    if (multi) thread = std::thread([this] { Run(); });
+  }
+
+  ~Worker() {
+    Stop();
+    if (multi) curl_multi_cleanup(multi);
+  }
+
+  void Stop() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    thread.join();
+  }
+
+  void Publish(uint64_t id, WebResult result) {
+    std::lock_guard lock(mutex);
+    finished.push_back({id, std::move(result)});
+  }
+
+  void Run() {
+    std::deque<std::unique_ptr<Transfer>> fresh;
+    for (;;) {
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) break;
+        fresh.swap(incoming);
+      }
+      for (auto& transfer : fresh) Add(std::move(transfer));
+      fresh.clear();
+
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;  // read before the message is freed
+        curl_multi_remove_handle(multi, easy);
+        auto it = active.find(easy);
+        if (it == active.end()) continue;
+        Publish(it->second->id, ResultOf(*it->second, code));
+        active.erase(it);
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Cut off whatever is still running; the main thread reports these as aborted.
+    for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
+    active.clear();
+  }
+
+  void Add(std::unique_ptr<Transfer> transfer) {
+    const CURLcode code = Configure(*transfer);
+    if (code != CURLE_OK) {
+      Publish(transfer->id, ResultOf(*transfer, code));
+      return;
+    }
+    if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+      Publish(transfer->id, ResultOf(*transfer, CURLE_FAILED_INIT));
+      return;
+    }
+    CURL* easy = transfer->easy;
+    active.emplace(easy, std::move(transfer));
+  }
+};
+
+CurlTransport::CurlTransport() = default;
+
+CurlTransport::~CurlTransport() {
+  Shutdown();
+}
+
+void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
+  if (!request) return;
+  GlobalInitOnce();
+  if (!worker_) worker_ = std::make_unique<Worker>();
+
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = nextId_++;
+  transfer->method = request->method();
+  transfer->url = request->url();
+  transfer->kind = request->bodyKind();
+  transfer->headers = request->requestHeaders();
+  transfer->form = request->form();
+  transfer->body = request->body();
+  transfer->connectMs = std::lround(Http::ConnectTimeoutSeconds() * 1000.0);
+  transfer->totalMs = std::lround(Http::TotalTimeoutSeconds() * 1000.0);
+  inFlight_.emplace(transfer->id, std::move(request));
+
+  if (!worker_->multi) {
+    worker_->Publish(transfer->id, {true, 0, {}, "The HTTP client could not start"});
+    return;
+  }
+  {
+    std::lock_guard lock(worker_->mutex);
+    worker_->incoming.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(worker_->multi);
+}
+
+void CurlTransport::DeliverFinished() {
+  if (!worker_) return;
+  std::vector<Worker::Finished> finished;
+  {
+    std::lock_guard lock(worker_->mutex);
+    finished.swap(worker_->finished);
+  }
+  for (auto& item : finished) Deliver(item.id, std::move(item.result));
+}
+
+void CurlTransport::Deliver(uint64_t id, WebResult result) {
+  auto it = inFlight_.find(id);
+  if (it == inFlight_.end()) return;
+  std::shared_ptr<WebRequest> request = std::move(it->second);
+  inFlight_.erase(it);
+  Finish(*request, std::move(result));
+}
+
+void CurlTransport::Shutdown() {
+  if (!worker_) return;
+  worker_->Stop();
+  DeliverFinished();
+  while (!inFlight_.empty()) Deliver(inFlight_.begin()->first, {true, 0, {}, kAborted});
+  worker_.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// The game's real HTTP transport: libcurl transfers on one worker thread, so the frame loop
+// never waits for the network. Answers queue up and reach their requests in DeliverFinished.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/net/HttpTransport.h"
+
+namespace platform {
+
+/// @brief Runs requests with libcurl on a worker thread; delivers answers on the main thread.
+class CurlTransport final : public HttpTransport {
+ public:
+  /// @brief An idle transport; the worker thread starts with the first request.
+  CurlTransport();
+  /// @brief Shuts down (see Shutdown).
+  ~CurlTransport() override;
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  /// @brief Copies the request for the worker and wakes it; never waits for the network.
+  void Start(std::shared_ptr<WebRequest> request) override;
+  /// @brief Writes the answers that have arrived into their requests.
+  void DeliverFinished() override;
+  /// @brief Requests started and not yet delivered.
+  [[nodiscard]] size_t InFlight() const override { return inFlight_.size(); }
+  /// @brief Stops the worker, cutting off running transfers, and finishes every request.
+  void Shutdown() override;
+
+ private:
+  struct Worker;
+  void Deliver(uint64_t id, WebResult result);
+
+  std::unique_ptr<Worker> worker_;
+  // Main thread only: the worker never holds a request, so none is released off the main thread.
+  std::map<uint64_t, std::shared_ptr<WebRequest>> inFlight_;
+  uint64_t nextId_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Where web requests go once sent. The game uses the libcurl transport; unit tests install an
+// in-process fake. Finished answers reach their requests only when the frame loop calls
+// Http::Pump, so game code sees results at one fixed point of the frame, on the main thread.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/net/WebRequest.h"
+
+namespace platform {
+
+/// @brief Carries sent requests to a server and their answers back. Main-thread interface.
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+  /// @brief Takes over a sent request; must return at once.
+  virtual void Start(std::shared_ptr<WebRequest> request) = 0;
+  /// @brief Writes every answer that has arrived into its request (called by Http::Pump).
+  virtual void DeliverFinished() = 0;
+  /// @brief Requests started and not yet delivered.
+  [[nodiscard]] virtual size_t InFlight() const = 0;
+  /// @brief Delivers what has arrived and aborts the rest, which finish as network errors.
+  virtual void Shutdown() = 0;
+
+  /// @brief The error text of a request cut off by Shutdown.
+  static constexpr const char* kAborted = "Request aborted";
+
+ protected:
+  /// @brief Writes `result` into `request` and marks it done.
+  static void Finish(WebRequest& request, WebResult result);
+};
+
+/// @brief The game's HTTP entry point: the current transport, the per-frame delivery, timeouts.
+class Http {
+ public:
+  /// @brief Replaces the transport; the old one is shut down first.
+  static void SetTransport(std::unique_ptr<HttpTransport> transport);
+  /// @brief The current transport; a libcurl transport when none has been set.
+  static HttpTransport& Transport();
+  /// @brief Delivers finished answers into their requests. The frame loop calls this once per
+  /// frame at a fixed point.
+  static void Pump();
+  /// @brief Delivers what has arrived, aborts transfers still running and drops the transport
+  /// (program end, test teardown). A later Send starts a fresh default transport.
+  static void Shutdown();
+  /// @brief Timeouts for transfers started from now on, in seconds. Non-positive values are
+  /// refused with a warning (they would mean "wait for ever").
+  static void SetTimeouts(double connectSeconds, double totalSeconds);
+  /// @brief Seconds allowed to connect (5 unless set).
+  [[nodiscard]] static double ConnectTimeoutSeconds();
+  /// @brief Seconds allowed for a whole transfer (20 unless set).
+  [[nodiscard]] static double TotalTimeoutSeconds();
+
+  static constexpr double kDefaultConnectSeconds = 5.0;
+  static constexpr double kDefaultTotalSeconds = 20.0;
+};
+
+}  // namespace platform

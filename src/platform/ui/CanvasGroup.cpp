@@ -1,0 +1,57 @@
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/ComponentRegistry.h"
+
+#include "platform/core/Settings.h"
+
+namespace platform {
+
+REEFSCOPE_COMPONENT(CanvasGroup);
+namespace {
+
+// Visits the enabled groups from `element` upwards until one ignores its parents; stops early
+// when `visit` returns false.
+template <class Visit>
+void Walk(const SceneObject& element, const Visit& visit) {
+  for (const SceneObject* o = &element; o; o = o->parent()) {
+    bool stop = false;
+    for (const auto& c : o->components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->isActiveAndEnabled()) continue;
+      if (!visit(*g)) return;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) return;
+  }
+}
+
+}  // namespace
+
+bool CanvasGroup::AllowsInteraction(const SceneObject& element) {
+  bool allowed = true;
+  Walk(element, [&](const CanvasGroup& g) { return allowed = g.interactable; });
+  return allowed;
+}
+
+bool CanvasGroup::BlocksRaycasts(const SceneObject& element) {
+  bool blocks = true;
+  Walk(element, [&](const CanvasGroup& g) { return blocks = g.blocksRaycasts; });
+  return blocks;
+}
+
+float CanvasGroup::EffectiveAlpha(const SceneObject& element) {
+  float alpha = 1;
+  Walk(element, [&](const CanvasGroup& g) {
+    alpha *= g.alpha;
+    return true;
+  });
+  return alpha;
+}
+
+void CanvasGroup::Configure(const Settings& s) {
+  alpha = s.Float("alpha", alpha);
+  interactable = s.Bool("interactable", interactable);
+  blocksRaycasts = s.Bool("blocksRaycasts", blocksRaycasts);
+  ignoreParentGroups = s.Bool("ignoreParentGroups", ignoreParentGroups);
+}
+
+}  // namespace platform
