@@ -60,3 +60,25 @@ function(reefscope_link target)
   list(REMOVE_DUPLICATES all)
   target_link_libraries(${target} PRIVATE ${all})
 endfunction()
+
+# reefscope_layer_check(): a test that every include in a part's folder names a file of that
+# part or of a part below it (what linking cannot see: a header used only for its inline code).
+function(reefscope_layer_check)
+  get_property(parts GLOBAL PROPERTY REEFSCOPE_PARTS)
+  set(text "")
+  foreach(part ${parts})
+    get_property(dir GLOBAL PROPERTY REEFSCOPE_DIR_${part})
+    get_property(closure GLOBAL PROPERTY REEFSCOPE_CLOSURE_${part})
+    set(allowed)
+    foreach(t ${closure})
+      string(REGEX REPLACE "^reefscope_" "" p ${t})
+      get_property(d GLOBAL PROPERTY REEFSCOPE_DIR_${p})
+      list(APPEND allowed ${d})
+    endforeach()
+    string(APPEND text "list(APPEND PARTS ${part})\nset(DIR_${part} ${dir})\nset(ALLOWED_${part} ${allowed})\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/reefscope_layers.cmake "${text}")
+  add_test(NAME IncludesFollowTheLayers
+    COMMAND ${CMAKE_COMMAND} -DLAYERS=${CMAKE_BINARY_DIR}/reefscope_layers.cmake
+            -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+endfunction()
