@@ -146,7 +146,8 @@ void PhilippinesGameController::ShowVersion() {
   platform::SceneObject* label = platform::SceneObject::Find("VersionLabel");
   platform::Text* text = label ? label->GetComponent<platform::Text>() : nullptr;
   if (!text) return;
-  const platform::Camera* camera = platform::Camera::main();
+  // The camera has not joined the scene's cameras yet at creation: found by its tag.
+  const platform::SceneObject* camera = platform::SceneObject::FindWithTag("MainCamera");
   const RuntimePlayerSettings* settings =
       camera ? camera->GetComponent<RuntimePlayerSettings>() : nullptr;
   text->text = "V " + platform::Application::version() + "." +
