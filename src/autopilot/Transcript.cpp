@@ -53,7 +53,8 @@ void Transcript::PostLateUpdate() {
     for (platform::SceneObject* root : s->GetRootGameObjects()) Walk(*root, texts);
   std::set<std::string> present;
   for (platform::Text* t : texts) {
-    const std::string path = t->gameObject().Path();
+    // Copies of one template share a path (two point popups at once): each is its own text.
+    const std::string path = t->gameObject().Path() + "#" + std::to_string(t->handle().index);
     present.insert(path);
     Seen& seen = seen_[path];
     const bool shown = t->enabled() && !t->text.empty() &&

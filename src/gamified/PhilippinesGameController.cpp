@@ -211,6 +211,7 @@ platform::Routine PhilippinesGameController::StartScene() {
   co_await platform::NextFrame();
   // The last game's reef goes first: two reefs at once would be counted together.
   if (diveUnloadPending_) co_await platform::WaitUntil([this] { return !diveUnloadPending_; });
+  reefCounted_ = false;
   loadedDive =
       platform::SceneManager::LoadSceneAsync(DIVE_SCENE, platform::LoadSceneMode::Additive);
   loadedDive->allowSceneActivation = false;
@@ -230,7 +231,13 @@ platform::Routine PhilippinesGameController::ActivateNextScene() {
   TakesPointer(startGameMenu, true);
   SetShown(loadingText, false);
   co_await platform::WaitForSeconds(1);
+  CountTheReef();
+}
+
+void PhilippinesGameController::CountTheReef() {
+  if (reefCounted_) return;
   creatureCounter = std::make_unique<CreatureCounter>();
+  reefCounted_ = true;
 }
 
 void PhilippinesGameController::ClickHandler_SelectGameMode(const std::string& mode) {
@@ -257,6 +264,9 @@ platform::Routine PhilippinesGameController::BeginGame() {
 
 void PhilippinesGameController::SwitchToInProgress() {
   loadedDive.reset();
+  // A mode chosen the moment the buttons answer comes before the count: count the reef now,
+  // so that this game's tags are counted and can complete its mission.
+  if (platform::SceneManager::GetSceneByName(DIVE_SCENE)) CountTheReef();
   currentGameState = GameState::InProgress;
   if (platform::Animator* chest = chestAnimator.get()) chest->SetBool(kChestOpen, false);
   TakesPointer(startGameMenu, false);
@@ -301,8 +311,8 @@ bool PhilippinesGameController::IsPlaying() const {
 }
 
 TagOutcome PhilippinesGameController::CountTaggedCreature(const TaggableOrganism& organism) {
-  // A reef not counted yet (a game begun in its first moments) still rewards by the mode's
-  // rules; only its mission cannot be complete.
+  // Without a reef (a game begun before one was loaded) tags still reward by the mode's rules;
+  // only a mission cannot be complete.
   if (creatureCounter) return creatureCounter->CountTagged(organism, currentGameMode);
   return {CreatureCounter::IsRewarded(organism, currentGameMode), false};
 }

@@ -159,6 +159,7 @@ class PhilippinesGameController : public GamifiedDiveController {
   platform::Routine BeginGame();
   platform::Routine Restart();
   platform::Routine UnloadDive();
+  void CountTheReef();
   void SwitchToMenu();
   void SwitchToInProgress();
   void SwtichToGameOver();
@@ -173,6 +174,7 @@ class PhilippinesGameController : public GamifiedDiveController {
   std::shared_ptr<platform::AsyncOperation> loadedDive;
   bool preparingToLoad = false;
   bool diveUnloadPending_ = false;  // the last game's reef is still to be unloaded
+  bool reefCounted_ = false;        // the counter belongs to the reef now loaded
   std::optional<Tidemark::TimeTracker> diveTimer;
 };
 

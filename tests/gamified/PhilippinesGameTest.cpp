@@ -209,6 +209,20 @@ TEST_F(PhilippinesGameTest, TheLastVertebrateEndsTheGameWithTheTimeBonusInTheTab
   EXPECT_EQ(Table(GameMode::Vertebrates).size(), 1u) << "entered once";
 }
 
+TEST_F(PhilippinesGameTest, AModeChosenTheMomentTheButtonsAnswerStillCountsTheReef) {
+  LoadMenu();
+  Press("StartGameButton");
+  while (!Get<platform::CanvasGroup>("Start Game Menu").blocksRaycasts) Frame();
+  Press("VertebratesButton");
+  ASSERT_EQ(Game().currentGameState, GameState::InProgress);
+  ASSERT_NE(Game().creatureCounter, nullptr) << "counted as the game begins";
+  Tag("Fish A");
+  Run(2);
+  EXPECT_EQ(Game().creatureCounter->vertebrates.Found(), 1) << "and not counted again later";
+  Tag("Fish B");
+  EXPECT_EQ(Game().currentGameState, GameState::Complete);
+}
+
 TEST_F(PhilippinesGameTest, FreePlayHasNoLimitAndNoWarning) {
   Play("FreeplayButton");
   Run(200);
