@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 }  // namespace
 
 Engine::Engine() {
+  REEFSCOPE_ASSERT(!current, "a second engine was created while one is running");
   if (current) Log::Error("A second engine was created while one is running");
   current = this;
   Time::Reset();
@@ -49,6 +51,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+  REEFSCOPE_ASSERT(current, "the engine was asked for while none is running");
   return *current;
 }
 bool Engine::Exists() noexcept {

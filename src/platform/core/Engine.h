@@ -30,6 +30,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  /// @brief The running engine; ask `Exists` first where there may be none.
   [[nodiscard]] static Engine& Current();
   [[nodiscard]] static bool Exists() noexcept;
 
