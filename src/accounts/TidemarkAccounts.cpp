@@ -108,8 +108,6 @@ platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
   auto request =
       platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::AsciiLower(code)}});
   if constexpr (DEBUG_API_CALLS) Log::Info("Class code sent to " + request->url());
-  // A named awaiter: this compiler destroys a braced temporary awaiter twice, which would drop
-  // the request's reference count once too often.
   platform::SendWebRequest send{request};
   co_await send;
   if constexpr (DEBUG_API_CALLS)

@@ -262,8 +262,6 @@ Routine DashboardPoster::PostRequest(std::string url, std::vector<FormField> for
                                      bool cacheFailedAttempts, ProgressCallback callback) {
   Debug_Log("POST " + baseUri + url);
   std::shared_ptr<WebRequest> request;
-  // The awaiters below are named: GCC 12 destroys a brace-built temporary awaiter twice, which
-  // would release the request while this routine still reads its answer.
   if (baseUri.empty()) {
     co_await platform::NextFrame{};  // fail as a network failure would: later, not inside the call
   } else {
@@ -296,7 +294,7 @@ Routine DashboardPoster::PutRequest(std::string url, std::string data) {
   } else {
     request = WebRequest::Put(baseUri + url, data);
     request->SetRequestHeader("Content-Type", kUpdateContentType);
-    platform::SendWebRequest send{request};  // named: see PostRequest
+    platform::SendWebRequest send{request};
     co_await send;
   }
   if (!request || !request->Succeeded()) {
@@ -370,7 +368,7 @@ Routine DashboardPoster::SubmitBacklog() {
     co_return;
   }
   auto request = WebRequest::Post(baseUri + kBacklogPath, {{"data", "{\"data\":[" + sent + "]}"}});
-  platform::SendWebRequest send{request};  // named: see PostRequest
+  platform::SendWebRequest send{request};
   co_await send;
   if (!request->Succeeded()) {
     Log::Warning("*** Re-send of failed posts failed (" + std::to_string(request->responseCode()) +
