@@ -112,6 +112,7 @@ void Engine::QueueDestroy(EngineKey, Component* c) {
 }
 
 void Engine::AddSystem(EngineSystem* system, int order) {
+  REEFSCOPE_ASSERT(system != nullptr, "an engine system added that does not exist");
   auto same = [&](const InstalledSystem& s) { return s.system == system; };
   if (std::any_of(systems_.begin(), systems_.end(), same)) return;
   auto after = std::upper_bound(systems_.begin(), systems_.end(), order,

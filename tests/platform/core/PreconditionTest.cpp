@@ -52,6 +52,12 @@ TEST(PreconditionTest, BrokenPromisesOfTheEngineStopWithTheirMessage) {
          Engine second;
        },
        "a second engine was created while one is running"},
+      {"a missing engine system",
+       [] {
+         Engine engine;
+         engine.AddSystem(nullptr);
+       },
+       "an engine system added that does not exist"},
       {"a component on no object", [] { Beacon().gameObject().SetActive(false); },
        "a component used before it was added to an object"},
       {"an object outside every scene", [] { (void)SceneObject("Drifter").scene().name(); },
