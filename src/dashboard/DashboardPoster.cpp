@@ -32,21 +32,22 @@ std::string Now() {
   return std::to_string(platform::Clock::UtcTicks());
 }
 
-// A value of the update body: identifiers pass unchanged, anything that could end the value
-// early or start another one ("&", "=", "+", "%", blanks) is percent-encoded.
+// A value of the update body goes out as it is, except what would split the form apart or cut
+// it short: "&" and "=" (a field of its own), "+" (read back as a blank), "%" (read back as an
+// escape), "#" (the end of the form) and control characters are percent-encoded.
 std::string FormValue(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += ch;
-    } else {
+    const bool splits =
+        c == '&' || c == '=' || c == '+' || c == '%' || c == '#' || c < 0x20 || c == 0x7F;
+    if (splits) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 0x0F];
+    } else {
+      out += ch;
     }
   }
   return out;
