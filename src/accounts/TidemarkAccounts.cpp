@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/base/AsciiCase.h"
 #include "platform/base/Collation.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -107,7 +107,7 @@ platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
 
   Log::Info(platform::Application::PlatformName(platform::Application::platform()));
   auto request =
-      platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::AsciiLower(code)}});
+      platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::LowerCase(code)}});
   if constexpr (DEBUG_API_CALLS) Log::Info("Class code sent to " + request->url());
   // A named awaiter: this compiler destroys a braced temporary awaiter twice, which would drop
   // the request's reference count once too often.

@@ -4,8 +4,8 @@
 
 #include "accounts/TidemarkAccountManager.h"
 #include "accounts/TidemarkAccounts.h"
-#include "platform/base/AsciiCase.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/EncryptedPrefs.h"
 #include "session/ClassroomIntegration.h"
@@ -34,7 +34,7 @@ const TidemarkUser* FindMember(const TidemarkAccounts& client, const std::string
 
 std::string MainMenuController::SubmittedCodeInCapitals() const {
   const TidemarkAccounts* client = TidemarkAccounts::instance();
-  return client ? platform::AsciiUpper(client->user.code.value_or("")) : std::string();
+  return client ? platform::UpperCase(client->user.code.value_or("")) : std::string();
 }
 
 void MainMenuController::OnTidemarkLogin() {
