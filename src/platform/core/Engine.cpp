@@ -174,7 +174,8 @@ void Engine::Tick(float realDelta) {
 
 void Engine::Sweep() {
   for (size_t i = 0; i < destroyComponents_.size(); ++i) {
-    auto [h, c] = destroyComponents_[i];
+    const Handle h = destroyComponents_[i].first;
+    Component* c = destroyComponents_[i].second;
     if (!Object::IsAlive(h)) continue;
     c->StopAllCoroutines();
     if (c->enabledCalled_) {
