@@ -102,9 +102,9 @@ class Expander {
       return own;
     }
     const std::string named = name.get<std::string>();
-    if (std::find(chain_.begin(), chain_.end(), named) != chain_.end()) {
+    if (auto from = std::find(chain_.begin(), chain_.end(), named); from != chain_.end()) {
       std::string loop;
-      for (const std::string& n : chain_) loop += n + " -> ";
+      for (; from != chain_.end(); ++from) loop += *from + " -> ";
       problems_.Report(path, "template '" + named + "' is made from itself (" + loop + named + ")");
       return own;
     }
@@ -157,7 +157,7 @@ class Expander {
   SceneProblems& problems_;
   std::map<std::string, std::optional<Json>> shared_;
   std::vector<std::string> chain_;  // the templates being applied, outermost first
-  int inShared_ = 0;                 // how many of them are shared ones
+  int inShared_ = 0;                // how many of them are shared ones
 };
 
 }  // namespace
