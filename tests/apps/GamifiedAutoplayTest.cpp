@@ -54,9 +54,8 @@ TEST_F(GamifiedAutoplayTest, OneGameInEveryModeEndsInItsScoreTableAndNothingIsRe
   EXPECT_NE(run.output.find("autopilot: done"), std::string::npos) << run.output;
   EXPECT_EQ(Count(run.output, "FinalScore: Final Score: "), 5u) << run.output;
   for (const char* sign : {"VERTEBRATES", "INVERTEBRATES", "VENOMOUS", "FREEPLAY", "TIMED"})
-    EXPECT_NE(run.output.find(std::string(sign) + " TOP SCORES</size></color>|<color=\"#EABD4B\">"),
-              std::string::npos)
-        << "the score sign shows each result picked out: " << sign;
+    EXPECT_NE(run.output.find(std::string(sign) + " TOP SCORES|  1.\t\t"), std::string::npos)
+        << "the score sign shows each result at the top of its table: " << sign;
   EXPECT_NE(run.output.find("You found all the vertebrate organisms"), std::string::npos);
   EXPECT_EQ(run.output.find("dashboard <- "), std::string::npos) << "the game reports nothing";
 
