@@ -183,7 +183,8 @@ void PhilippinesGameController::SwitchToMenu() {
     menu->gameObject().SetActive(true);
   }
   if (FaderObject3D* f = fader.get()) f->FadeOut(kViewFadeSeconds);
-  StartCoroutine(UIHelper::FadeCanvasGroup(menuOptions.get(), 0, 1, kMenuFadeSeconds, 0));
+  menuFade_ =
+      StartCoroutine(UIHelper::FadeCanvasGroup(menuOptions.get(), 0, 1, kMenuFadeSeconds, 0));
   if (platform::Button* start = startButton.get()) start->interactable = true;
   TakesPointer(menuOptions, true);
 }
@@ -203,6 +204,9 @@ platform::Routine PhilippinesGameController::StartScene() {
   TakesPointer(menuOptions, false);
   TakesPointer(startGameMenu, false);
   if (platform::Animator* chest = chestAnimator.get()) chest->SetBool(kChestOpen, true);
+  // A start pressed while the menu still fades in: the fade out takes over from it.
+  if (menuFade_) StopCoroutine(menuFade_);
+  menuFade_ = {};
   co_await UIHelper::FadeCanvasGroup(menuOptions.get(), 1, 0, kMenuFadeSeconds, 0);
   SetShown(startInformation, true);
   SetShown(loadingText, true);

@@ -175,6 +175,7 @@ class PhilippinesGameController : public GamifiedDiveController {
   bool preparingToLoad = false;
   bool diveUnloadPending_ = false;  // the last game's reef is still to be unloaded
   bool reefCounted_ = false;        // the counter belongs to the reef now loaded
+  platform::RoutineId menuFade_;    // the menu's fade in, while it runs
   std::optional<Tidemark::TimeTracker> diveTimer;
 };
 

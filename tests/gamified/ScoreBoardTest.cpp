@@ -121,6 +121,8 @@ TEST_F(LeaderboardTest, AShortLeaderboardIsPaddedToFiveRowsAndTheFriendsToggleSh
   Frame();
   EXPECT_TRUE(OculusCheck::IsUsingOculus());
   EXPECT_EQ(OculusCheck::CurrentUserId(), 77u);
+  EXPECT_EQ(fake->RequestsOf(Kind::Initialize).at(0).name, "reefscope-development")
+      << "the application as the deployment settings name it";
   const std::string blank = ScoreBoard::FormatScoreFromOculusLeaderboard(-1, 0, "", false);
   EXPECT_EQ(Shown(), kTitle + "FREEPLAY LEADERBOARD</size></color>" +
                          ScoreBoard::FormatScoreFromOculusLeaderboard(12000, 1, "Ana", false) +
