@@ -220,6 +220,15 @@ platform::Routine PhilippinesGameController::StartScene() {
       platform::SceneManager::LoadSceneAsync(DIVE_SCENE, platform::LoadSceneMode::Additive);
   loadedDive->allowSceneActivation = false;
   preparingToLoad = false;
+  if (loadedDive->failed()) {
+    // A build without the reef: back to the menu rather than "Loading" for ever.
+    platform::Log::Error("*** ERROR: The reef '" + std::string(DIVE_SCENE) +
+                         "' could not be loaded. ***");
+    loadedDive.reset();
+    SetShown(startInformation, false);
+    if (platform::Animator* chest = chestAnimator.get()) chest->SetBool(kChestOpen, false);
+    SwitchToMenu();
+  }
   co_await platform::NextFrame();
 }
 

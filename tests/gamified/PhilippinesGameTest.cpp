@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "support/TempContent.h"
 
 using namespace Bluecrest;
 using platform::Vector3;
@@ -344,6 +347,25 @@ TEST_F(PhilippinesGameTest, RestartBringsTheDiverBackAndANewStartWaitsForTheOldR
   ASSERT_NE(Game().creatureCounter, nullptr);
   EXPECT_EQ(Game().creatureCounter->organisms.Found(), 0) << "a fresh count";
   EXPECT_FALSE(Get<TaggableOrganism>("Fish A").HasBeenTagged()) << "a fresh reef";
+}
+
+TEST_F(PhilippinesGameTest, WithoutTheReefTheStartComesBackToTheMenu) {
+  // A build whose content holds the menu and not the reef.
+  std::ifstream menu(std::string(REEFSCOPE_SOURCE_DIR) + "/content/scenes/PhilippinesMenu.json");
+  const std::string menuText((std::istreambuf_iterator<char>(menu)), {});
+  platform::testing::TempContent content;
+  content.Scene(kMenuScene, menuText);
+  platform::SceneManager::ClearBuilders();
+  platform::LogCapture log;
+  LoadMenu();
+  Press("StartGameButton");
+  Run(3);
+  EXPECT_TRUE(log.Has(platform::LogLevel::Error,
+                      "*** ERROR: The reef 'Philippines 1' could not be loaded. ***"));
+  EXPECT_EQ(Game().currentGameState, GameState::Menu);
+  EXPECT_FALSE(Shown("StartInformation"));
+  EXPECT_TRUE(Get<platform::Button>("StartGameButton").interactable) << "the student may try again";
+  EXPECT_EQ(Game().LoadedDive(), nullptr);
 }
 
 TEST_F(PhilippinesGameTest, OnlyTheHeadsetKeepsItsRuntimeAndLosesTheVRSwitch) {
