@@ -11,6 +11,7 @@ Component::~Component() {
   // Routines die with their component; the engine forgets it.
   StopAllCoroutines();
   if (Engine::Exists()) Engine::Current().Unregister({}, this);
+  SceneObject::ShapeChanged();
 }
 
 Transform& Component::transform() const noexcept {
@@ -20,13 +21,10 @@ const std::string& Component::name() const noexcept {
   return gameObject().name();
 }
 
-bool Component::isActiveAndEnabled() const noexcept {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  SceneObject::ShapeChanged();
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   if (value) {
     if (!awoken_) {

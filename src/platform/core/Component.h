@@ -4,11 +4,14 @@
 // Start before the first Update, then FixedUpdate, Update and LateUpdate every frame, and
 // OnDisable and OnDestroy on the way out.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/Assert.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -39,6 +42,15 @@ class Component : public Object {
   void SetEnabled(bool value);
   /// @brief True when enabled and its object is active in the hierarchy.
   [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+
+  /// @brief What the engine knows of this component's class.
+  [[nodiscard]] const ComponentType& type() const;
+  /// @brief This component as a `T` (its class or one of its bases), or null.
+  template <class T>
+  [[nodiscard]] T* As() noexcept;
+  /// @brief Whether this component can be used as a `T`.
+  template <class T>
+  [[nodiscard]] bool Is() const noexcept;
 
   /// @brief Runs the routine's first step now, then once per frame until it ends.
   RoutineId StartCoroutine(Routine routine);
@@ -77,7 +89,11 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
+  template <class T>
+  T* LearnAs() noexcept;
+
   SceneObject* owner_ = nullptr;
+  const ComponentType* type_ = nullptr;  // set when added to an object
   std::vector<Routine> routines_;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -85,7 +101,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran more recently than OnDisable
   bool destroyed_ = false;      // destruction is pending or done
   bool startQueued_ = false;
-  size_t engineSlot_ = 0;  // place in the engine's frame list, for a constant-time removal
+  // Places in the engine's frame lists (every component, then those with FixedUpdate, Update,
+  // LateUpdate), for a constant-time removal.
+  std::array<uint32_t, 4> engineSlots_{};
 };
 
 }  // namespace platform
@@ -93,6 +111,56 @@ class Component : public Object {
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+// Inline: the frame loop asks it of every component for every step.
+inline bool Component::isActiveAndEnabled() const noexcept {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+inline const ComponentType& Component::type() const {
+  // Not kept before the component is added: a constructor would see its base's type.
+  return type_ ? *type_ : ComponentType::Find(typeid(*this));
+}
+
+template <class T>
+T* Component::As() noexcept {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return this;
+  } else {
+    const int is = type().Is(TypeIdOf<T>());
+    if (is < 0) return LearnAs<T>();
+    if (is == 0) return nullptr;
+    // A class reached from Component without virtual bases needs no lookup; an interface
+    // mixed in beside Component (PointerHandler) still does.
+    if constexpr (requires(Component * p) { static_cast<T*>(p); })
+      return static_cast<T*>(this);
+    else
+      return dynamic_cast<T*>(this);
+  }
+}
+
+template <class T>
+bool Component::Is() const noexcept {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return true;
+  } else {
+    const int is = type().Is(TypeIdOf<T>());
+    return is < 0 ? const_cast<Component*>(this)->LearnAs<T>() != nullptr : is == 1;
+  }
+}
+
+template <class T>
+T* Component::LearnAs() noexcept {
+  T* t = dynamic_cast<T*>(this);
+  // Learnt only from a whole object: one half-built or half-destroyed has a base's type.
+  if (typeid(*this) == type().info()) const_cast<ComponentType&>(type()).Remember(TypeIdOf<T>(), t);
+  return t;
+}
+
+template <class T>
+T* SceneObject::Usable(Component* c) noexcept {
+  return c && !c->destroyed_ ? c->As<T>() : nullptr;
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

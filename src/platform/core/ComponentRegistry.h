@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Json.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ class ComponentRegistry {
   static bool Add(const std::string& typeName, Factory factory);
   template <class T>
   static bool Add(const std::string& typeName) {
+    (void)ComponentType::Of<T>();  // the class's frame steps are known before its first load
     return Add(typeName, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
   }
   /// @brief A new component of this type, or null when no such type is registered.

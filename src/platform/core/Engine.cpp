@@ -25,6 +25,7 @@ Engine::Engine() {
   REEFSCOPE_ASSERT(!current, "a second engine was created while one is running");
   if (current) Log::Error("A second engine was created while one is running");
   current = this;
+  SceneObject::ShapeChanged();
   Time::Reset();
   SceneManager::Reset();
   for (const auto& r : EngineSystem::Registered()) {
@@ -32,7 +33,7 @@ Engine::Engine() {
     AddSystem(r.system, r.order);
   }
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
-  behaviours_.reserve(1024);
+  for (Members& list : lists_) list.items.reserve(1024);
   startQueue_.reserve(256);
   for (auto& hook : ResetHooks()) hook();
 }
@@ -47,6 +48,7 @@ Engine::~Engine() {
   for (SceneObject* root : persistent_->GetRootGameObjects()) root->TearDown();
   persistent_.reset();
   SceneManager::Reset();
+  SceneObject::ShapeChanged();
   current = nullptr;
 }
 
@@ -83,15 +85,25 @@ bool Engine::AddResetHook(std::function<void()> hook) {
 }
 
 void Engine::Register(EngineKey, Component* c) {
-  c->engineSlot_ = behaviours_.size();
-  behaviours_.push_back(c);
+  const ComponentType& type = c->type();
+  const bool member[kFrameLists] = {true, type.hasFixedUpdate(), type.hasUpdate(),
+                                    type.hasLateUpdate()};
+  for (size_t l = 0; l < kFrameLists; ++l) {
+    if (!member[l]) continue;
+    c->engineSlots_[l] = static_cast<uint32_t>(lists_[l].items.size());
+    lists_[l].items.push_back(c);
+  }
 }
 
 void Engine::Unregister(EngineKey, Component* c) noexcept {
-  // Each component knows its slot (kept up to date by the end-of-frame compaction).
-  if (c->engineSlot_ < behaviours_.size() && behaviours_[c->engineSlot_] == c) {
-    behaviours_[c->engineSlot_] = nullptr;
-    ++nullBehaviours_;
+  // Each component knows its slots (kept up to date by the end-of-frame compaction).
+  for (size_t l = 0; l < kFrameLists; ++l) {
+    Members& list = lists_[l];
+    const size_t slot = c->engineSlots_[l];
+    if (slot < list.items.size() && list.items[slot] == c) {
+      list.items[slot] = nullptr;
+      ++list.holes;
+    }
   }
   if (c->startQueued_)
     for (auto& s : startQueue_)
@@ -143,8 +155,17 @@ void Engine::RunStarts() {
 void Engine::NotifyQuit(EngineKey) {
   if (quitNotified_) return;
   quitNotified_ = true;
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && !c->destroyed_) c->OnApplicationQuit();
+  std::vector<Component*>& every = lists_[kEvery].items;
+  for (size_t i = 0; i < every.size(); ++i)
+    if (Component* c = every[i]; c && !c->destroyed_) c->OnApplicationQuit();
+}
+
+template <class Call>
+void Engine::Walk(Members& list, const Call& call) {
+  // By index, reading the size each time: a step may add components (they wait for their
+  // Start) or remove them (they leave a hole).
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (Component* c = list.items[i]; c && c->started_ && c->isActiveAndEnabled()) call(*c);
 }
 
 void Engine::Tick(float realDelta) {
@@ -158,18 +179,14 @@ void Engine::Tick(float realDelta) {
   const float step = Time::fixedDeltaTime();
   while (fixedAccumulator_ >= step) {
     fixedAccumulator_ -= step;
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-      if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled())
-        c->FixedUpdate();
+    Walk(lists_[kFixedUpdate], [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s.system->PhysicsStep();
   }
 
   for (auto& s : systems_) s.system->PreUpdate();
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  Walk(lists_[kUpdate], [](Component& c) { c.Update(); });
   RoutineScheduler::Current().StepFrame();
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Component* c = behaviours_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  Walk(lists_[kLateUpdate], [](Component& c) { c.LateUpdate(); });
   for (auto& s : systems_) s.system->PostLateUpdate();
   RoutineScheduler::Current().StepEndOfFrame();
   Sweep();
@@ -192,6 +209,7 @@ void Engine::Sweep() {
     if (it != list.end()) {
       auto dying = std::move(*it);
       list.erase(it);
+      SceneObject::ShapeChanged();
     }
   }
   destroyComponents_.clear();
@@ -202,15 +220,17 @@ void Engine::Sweep() {
   destroyObjects_.clear();
 
   SceneManager::ApplyPending();
-  if (nullBehaviours_ > 0) {
+  for (size_t l = 0; l < kFrameLists; ++l) {
+    Members& list = lists_[l];
+    if (list.holes == 0) continue;
     size_t out = 0;
-    for (Component* c : behaviours_) {
+    for (Component* c : list.items) {
       if (!c) continue;
-      c->engineSlot_ = out;
-      behaviours_[out++] = c;
+      c->engineSlots_[l] = static_cast<uint32_t>(out);
+      list.items[out++] = c;
     }
-    behaviours_.resize(out);
-    nullBehaviours_ = 0;
+    list.items.resize(out);
+    list.holes = 0;
   }
   RoutineScheduler::Current().Compact();
 }

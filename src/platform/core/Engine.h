@@ -6,6 +6,7 @@
 //   -> LateUpdate -> systems after LateUpdate -> end-of-frame routines -> destruction and scene
 //   changes at the end of the frame.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,14 +69,23 @@ class Engine {
   [[nodiscard]] Scene*& activeScene(EngineKey) noexcept { return active_; }
 
  private:
+  // Every component, then for each of FixedUpdate, Update and LateUpdate the components whose
+  // class overrides it, each list in the order the components were added. A component leaves
+  // a hole that the end of the frame closes.
+  enum FrameList : size_t { kEvery, kFixedUpdate, kUpdate, kLateUpdate, kFrameLists };
+  struct Members {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  template <class Call>
+  static void Walk(Members& list, const Call& call);
   void RunStarts();
   void Sweep();
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> persistent_;
   Scene* active_ = nullptr;
-  std::vector<Component*> behaviours_;
-  size_t nullBehaviours_ = 0;
+  std::array<Members, kFrameLists> lists_;
   std::vector<Component*> startQueue_;
   // A live handle proves its pointer is still the object it names.
   std::vector<std::pair<Handle, SceneObject*>> destroyObjects_;

@@ -2,6 +2,7 @@
 // Finding a component by its type across the loaded scenes and the scene of objects that
 // survive scene loads.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -41,15 +42,27 @@ template <class T>
 /// objects), depth first, skipping objects on their way out. Non-owning: do not store.
 template <class T>
 [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
-  if (!Engine::Exists()) return out;
+  if (!Engine::Exists()) return {};
+  // The last walk's answer holds until the scenes change shape: a routine that looks every
+  // frame while nothing comes, goes or shows walks the scenes once.
+  struct Found {
+    uint64_t shape = 0;
+    bool valid = false;
+    std::vector<T*> list;
+  };
+  static Found found[2];
+  Found& f = found[includeInactive ? 1 : 0];
+  if (f.valid && f.shape == SceneObject::shapeVersion()) return f.list;
+  f.list.clear();
   auto scenes = SceneManager::LoadedScenes();
   scenes.push_back(&Engine::Current().persistentScene());
   for (Scene* scene : scenes)
     for (SceneObject* root : scene->GetRootGameObjects())
-      if (!root->destroyPending()) root->GetComponentsInChildren<T>(out, includeInactive);
-  std::erase_if(out, [](T* t) { return t->gameObject().destroyPending(); });
-  return out;
+      if (!root->destroyPending()) root->GetComponentsInChildren<T>(f.list, includeInactive);
+  std::erase_if(f.list, [](T* t) { return t->gameObject().destroyPending(); });
+  f.shape = SceneObject::shapeVersion();
+  f.valid = true;
+  return f.list;
 }
 
 }  // namespace platform

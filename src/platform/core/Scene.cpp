@@ -8,6 +8,7 @@ Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persis
 
 Scene::~Scene() {
   roots_.clear();
+  SceneObject::ShapeChanged();
 }
 
 std::vector<SceneObject*> Scene::GetRootGameObjects() const {
@@ -23,6 +24,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   ref.parent_ = nullptr;
   ref.activeInHierarchy_ = ref.activeSelf_;
   roots_.push_back(std::move(obj));
+  SceneObject::ShapeChanged();
   return ref;
 }
 
@@ -31,6 +33,7 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& obj) {
   if (it == roots_.end()) return nullptr;
   auto owned = std::move(*it);
   roots_.erase(it);
+  SceneObject::ShapeChanged();
   return owned;
 }
 

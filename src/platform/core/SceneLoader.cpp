@@ -1,6 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -99,9 +102,10 @@ bool SceneLoader::Exists(const std::string& name) {
   return f.good();
 }
 
-std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
-  if (!Exists(name)) return nullptr;
-  const std::string path = PathOf(name);
+namespace {
+
+// The scene file at `path`, parsed and prepared; null, with its mistakes logged.
+std::shared_ptr<const Json> ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -116,7 +120,34 @@ std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
     Log::Error(path + ": not JSON: " + why);
     return nullptr;
   }
-  return Prepare(parsed, path);
+  return SceneLoader::Prepare(parsed, path);
+}
+
+}  // namespace
+
+std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
+  if (!Exists(name)) return nullptr;
+  const std::string path = PathOf(name);
+  // A scene read before is read again only when its file has changed since: the menu comes
+  // back after every activity. Only good scenes are kept; a bad one says what is wrong each time.
+  struct Kept {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size;
+    std::shared_ptr<const Json> prepared;
+  };
+  static std::map<std::string, Kept> kept;
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+  if (auto it = kept.find(path);
+      !ec && it != kept.end() && it->second.written == written && it->second.size == size)
+    return it->second.prepared;
+  auto prepared = ReadFile(path);
+  if (prepared && !ec)
+    kept[path] = {written, size, prepared};
+  else
+    kept.erase(path);
+  return prepared;
 }
 
 std::shared_ptr<const Json> SceneLoader::Prepare(const Json& doc, const std::string& source) {

@@ -45,6 +45,7 @@ Scene& SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, const B
     for (Scene* s : old) DoUnload(*s);
   }
   e.scenes({}).push_back(std::make_unique<Scene>(name));
+  SceneObject::ShapeChanged();
   Scene& scene = *e.scenes({}).back();
   if (mode == LoadSceneMode::Single || !e.activeScene({})) e.activeScene({}) = &scene;
   // Objects are made first and woken after, so every Awake can find the whole scene.
@@ -67,6 +68,7 @@ void SceneManager::DoUnload(Scene& scene) {
     dying = std::move(*it);
     list.erase(it);
   }
+  SceneObject::ShapeChanged();
   if (e.activeScene({}) == &scene) e.activeScene({}) = list.empty() ? nullptr : list.front().get();
 }
 
@@ -174,6 +176,7 @@ Scene& SceneManager::GetActiveScene() {
   if (!e.activeScene({})) {
     // A program that has loaded nothing yet still has somewhere to put objects.
     e.scenes({}).push_back(std::make_unique<Scene>("Untitled"));
+    SceneObject::ShapeChanged();
     e.activeScene({}) = e.scenes({}).back().get();
   }
   return *e.activeScene({});

@@ -11,6 +11,11 @@
 namespace platform {
 namespace {
 
+std::vector<SceneObject::ComponentAdded>& ComponentHooks() {
+  static std::vector<SceneObject::ComponentAdded> hooks;
+  return hooks;
+}
+
 // Hierarchy order, parents before children: the order lifecycle steps run in on creation.
 void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
@@ -25,6 +30,7 @@ SceneObject::~SceneObject() {
   // Children go first, then components, so no component outlives what it points into.
   children_.clear();
   components_.clear();
+  ShapeChanged();
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
@@ -35,6 +41,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     ref.scene_ = parent->scene_;
     ref.activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
+    ShapeChanged();
     return ref;
   }
   return CreateIn(SceneManager::GetActiveScene(), std::move(name));
@@ -44,15 +51,20 @@ SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
   return scene.AddRoot(std::make_unique<SceneObject>(std::move(name)));
 }
 
-bool SceneObject::IsGoing(const Component& c) {
-  return c.destroyed_;
+Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runLifecycle) {
+  const ComponentType& type = ComponentType::Find(typeid(*component));
+  return Attach(std::move(component), type, runLifecycle);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runLifecycle) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const ComponentType& type,
+                               bool runLifecycle) {
   Component& c = *component;
   c.owner_ = this;
+  c.type_ = &type;
   components_.push_back(std::move(component));
+  ShapeChanged();
   if (Engine::Exists()) Engine::Current().Register({}, &c);
+  for (ComponentAdded hook : ComponentHooks()) hook(*this, c);
   if (runLifecycle && activeInHierarchy_) {
     const Handle h = c.handle();
     c.awoken_ = true;
@@ -64,6 +76,11 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runLif
     }
   }
   return c;
+}
+
+bool SceneObject::AddComponentHook(ComponentAdded hook) {
+  ComponentHooks().push_back(hook);
+  return true;
 }
 
 void SceneObject::RunAwakeAndEnable() {
@@ -134,6 +151,7 @@ void SceneObject::RefreshActive(std::vector<SceneObject*>& woke, std::vector<Sce
 void SceneObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  ShapeChanged();
   std::vector<SceneObject*> woke, slept;
   RefreshActive(woke, slept);
   if (!slept.empty()) Disable(slept);
@@ -171,6 +189,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
       Log::Error("Cannot make " + name_ + " a child of its own descendant");
       return;
     }
+  ShapeChanged();
   const Vector3 worldPos = transform_.position();
   const Quaternion worldRot = transform_.rotation();
   std::unique_ptr<SceneObject> self;
@@ -262,6 +281,7 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view t
 void SceneObject::Destroy(SceneObject& obj) {
   if (obj.destroyPending_) return;
   obj.destroyPending_ = true;
+  ShapeChanged();
   if (Engine::Exists() && Engine::Current().inFrame()) {
     Engine::Current().QueueDestroy({}, &obj);
   } else {
@@ -272,10 +292,12 @@ void SceneObject::Destroy(SceneObject& obj) {
 void SceneObject::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  ShapeChanged();
   if (Engine::Exists()) Engine::Current().QueueDestroy({}, &component);
 }
 
 void SceneObject::TearDown() {
+  ShapeChanged();
   std::vector<SceneObject*> all;
   Collect(*this, all);
   for (auto* o : all) o->destroyPending_ = true;
@@ -318,6 +340,7 @@ void SceneObject::DontDestroyOnLoad(SceneObject& obj) {
   auto owned = root->scene_->ReleaseRoot(*root);
   if (!owned) return;
   SceneObject& moved = persistent.AddRoot(std::move(owned));
+  ShapeChanged();
   std::vector<SceneObject*> all;
   Collect(moved, all);
   for (auto* o : all) o->scene_ = &persistent;

@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, an active flag, a transform, children and components.
 // An object owns its children and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/base/Assert.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -31,9 +33,15 @@ class SceneObject : public Object {
   static SceneObject& CreateIn(Scene& scene, std::string name);
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    ShapeChanged();
+  }
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ShapeChanged();
+  }
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
@@ -65,23 +73,26 @@ class SceneObject : public Object {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), ComponentType::Of<T>());
     return ref;
   }
   /// @brief Adds a component made elsewhere (the scene loader's factories).
   Component& Attach(std::unique_ptr<Component> component, bool runLifecycle = true);
+  /// @brief Adds a component whose class the caller knows.
+  Component& Attach(std::unique_ptr<Component> component, const ComponentType& type,
+                    bool runLifecycle = true);
 
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGoing(*c)) return t;
+      if (T* t = Usable<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGoing(*c)) out.push_back(t);
+      if (T* t = Usable<T>(c.get())) out.push_back(t);
     return out;
   }
   /// @brief This object's component of type T, or the first in its descendants (depth first).
@@ -144,6 +155,18 @@ class SceneObject : public Object {
   }
   [[nodiscard]] const std::string& sourceFile() const noexcept { return sourceFile_; }
 
+  /// @brief Told of every component added to an object, once it is on the object and before
+  /// its Awake. Engine use: the registries of other parts keep up with the scene through it.
+  using ComponentAdded = void (*)(SceneObject& object, Component& component);
+  static bool AddComponentHook(ComponentAdded hook);
+
+  /// @brief Changes whenever objects or components come or go, are renamed, re-tagged, moved
+  /// in the hierarchy, shown, hidden, enabled or disabled, and whenever scenes load or unload:
+  /// what a walk of the scenes found holds while this stays the same.
+  [[nodiscard]] static uint64_t shapeVersion() noexcept { return shapeVersion_; }
+  /// @brief Engine use: the scenes changed shape.
+  static void ShapeChanged() noexcept { ++shapeVersion_; }
+
   /// @brief Engine use: whether destruction is pending.
   [[nodiscard]] bool destroyPending() const noexcept { return destroyPending_; }
 
@@ -152,7 +175,9 @@ class SceneObject : public Object {
   friend class Engine;
   friend class Transform;
   friend class SceneManager;
-  static bool IsGoing(const Component& c);
+  // `c` as a T, unless it is on its way out (or already gone, while its object dies).
+  template <class T>
+  static T* Usable(Component* c) noexcept;
   void RefreshActive(std::vector<SceneObject*>& woke, std::vector<SceneObject*>& slept);
   static void Enable(const std::vector<SceneObject*>& objects);
   static void Disable(const std::vector<SceneObject*>& objects);
@@ -163,6 +188,8 @@ class SceneObject : public Object {
 
  private:
   void TearDown();  // OnDisable/OnDestroy for this object and its children, deepest first
+
+  static inline uint64_t shapeVersion_ = 0;
 
   std::string name_;
   std::string tag_ = "Untagged";
