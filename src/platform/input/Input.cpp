@@ -32,6 +32,7 @@ struct State {
   Control keys[kKeys];
   std::vector<std::pair<std::string, Control>> named;
   std::vector<Change> queue;
+  std::vector<Change> edged;  // the controls given an edge last frame: all there is to clear
   Vector2 pointerPosition;
 };
 
@@ -150,9 +151,8 @@ void Input::SetMousePosition(Vector2 screen) noexcept {
 
 void Input::BeginFrame() noexcept {
   State& s = S();
-  for (Control& c : s.mouse) ClearEdges(c);
-  for (Control& c : s.keys) ClearEdges(c);
-  for (auto& [name, c] : s.named) ClearEdges(c);
+  for (const Change& e : s.edged) ClearEdges(ControlOf(e.kind, e.index));
+  s.edged.clear();
   // One edge per control per frame: a release queued behind a press waits for the next frame,
   // and so does everything queued behind it for that control, so the order is kept.
   size_t kept = 0;
@@ -166,6 +166,7 @@ void Input::BeginFrame() noexcept {
     c.held = change.held;
     (change.held ? c.down : c.up) = true;
     c.edged = true;
+    s.edged.push_back(change);
   }
   s.queue.resize(kept);
 }
@@ -176,6 +177,7 @@ void Input::Reset() {
   for (Control& c : s.keys) c = Control{};
   s.named.clear();
   s.queue.clear();
+  s.edged.clear();
   s.pointerPosition = {};
 }
 

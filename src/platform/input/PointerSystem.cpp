@@ -142,9 +142,7 @@ bool PointerSystem::SelectUp() noexcept {
 bool PointerSystem::IsReceiver(const SceneObject& obj) {
   for (const auto& c : obj.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (dynamic_cast<const EventTrigger*>(c.get()) || dynamic_cast<const Button*>(c.get()) ||
-        dynamic_cast<const PointerHandler*>(c.get()))
-      return true;
+    if (c->Is<EventTrigger>() || c->Is<Button>() || c->Is<PointerHandler>()) return true;
   }
   return false;
 }
@@ -158,16 +156,16 @@ void PointerSystem::Send(SceneObject& obj, PointerEventType type) {
     Component* c = obj.components()[i].get();
     if (!c->isActiveAndEnabled()) {
       // A button hidden under the pointer must not come back lit; only its own flags change.
-      if (auto* b = dynamic_cast<Button*>(c); b && type == PointerEventType::PointerExit)
+      if (auto* b = c->As<Button>(); b && type == PointerEventType::PointerExit)
         b->isHighlighted = b->isPressed = false;
       continue;
     }
     // A reply may destroy the object at once; its components die with it.
-    if (auto* b = dynamic_cast<Button*>(c)) Tell(*b, type);
+    if (auto* b = c->As<Button>()) Tell(*b, type);
     if (!Object::IsAlive(h)) return;
-    if (auto* t = dynamic_cast<EventTrigger*>(c)) t->Raise(type);
+    if (auto* t = c->As<EventTrigger>()) t->Raise(type);
     if (!Object::IsAlive(h)) return;
-    if (auto* p = dynamic_cast<PointerHandler*>(c); p && c->isActiveAndEnabled()) Tell(*p, type);
+    if (auto* p = c->As<PointerHandler>(); p && c->isActiveAndEnabled()) Tell(*p, type);
   }
 }
 
@@ -204,7 +202,7 @@ void PointerSystem::PreUpdate() {
     hitPoint_ = physicsHit.point;
   }
   bool uiHit = false;
-  for (RectTransform* rt : RectTransform::All()) {
+  for (RectTransform* rt : RectTransform::PointerTargets()) {
     if (!Reachable(*rt)) continue;
     float d;
     Vector3 point;

@@ -15,7 +15,7 @@ void Walk(const SceneObject& element, const Visit& visit) {
   for (const SceneObject* o = &element; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      const auto* g = c->As<CanvasGroup>();
       if (!g || !g->isActiveAndEnabled()) continue;
       if (!visit(*g)) return;
       stop = stop || g->ignoreParentGroups;

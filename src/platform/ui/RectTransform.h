@@ -5,6 +5,7 @@
 //
 // Settings: "sizeDelta": [w, h] (default [100, 100]), "pivot": [x, y] (default [0.5, 0.5]).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -41,8 +42,19 @@ class RectTransform : public Component {
 
   /// @brief Every rect transform that exists. Engine use; do not store the reference.
   [[nodiscard]] static const std::vector<RectTransform*>& All() noexcept;
+  /// @brief The rect transforms on objects that carry, or once carried, a pointer receiver
+  /// (an EventTrigger, a Button or a PointerHandler), in the order they were made: all the
+  /// pointer can hit. Engine use; do not store the reference.
+  [[nodiscard]] static const std::vector<RectTransform*>& PointerTargets() noexcept;
 
   void Configure(const Settings& s) override;
+
+ private:
+  static void Added(SceneObject& object, Component& component);
+  static void MarkPointerTarget(RectTransform& rt);
+
+  uint64_t serial_;             // the order rect transforms were made in
+  bool pointerTarget_ = false;  // listed in PointerTargets()
 };
 
 }  // namespace platform
