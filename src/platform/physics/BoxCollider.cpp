@@ -27,15 +27,7 @@ WorldShape BoxCollider::worldShape() const {
 }
 
 Bounds BoxCollider::bounds() const {
-  const WorldShape s = worldShape();
-  const float h[3] = {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
-  Vector3 e;
-  for (int i = 0; i < 3; ++i) {
-    e.x += std::fabs(s.axis[i].x) * h[i];
-    e.y += std::fabs(s.axis[i].y) * h[i];
-    e.z += std::fabs(s.axis[i].z) * h[i];
-  }
-  return {s.center, e};
+  return worldShape().bounds();
 }
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit) const {

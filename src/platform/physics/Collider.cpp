@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Settings.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,6 +23,18 @@ Collider::Collider() {
 Collider::~Collider() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Bounds WorldShape::bounds() const noexcept {
+  if (kind == Kind::Sphere) return {center, {radius, radius, radius}};
+  const float h[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  Vector3 e;
+  for (int i = 0; i < 3; ++i) {
+    e.x += std::fabs(axis[i].x) * h[i];
+    e.y += std::fabs(axis[i].y) * h[i];
+    e.z += std::fabs(axis[i].z) * h[i];
+  }
+  return {center, e};
 }
 
 const std::vector<Collider*>& Collider::All() noexcept {

@@ -31,6 +31,9 @@ struct WorldShape {
   float radius = 0;     // spheres
   Vector3 axis[3];      // boxes: unit axes
   Vector3 halfExtents;  // boxes: half the size along each axis
+
+  /// @brief The world-space box around the shape.
+  [[nodiscard]] Bounds bounds() const noexcept;
 };
 
 /// @brief The base of the collider shapes.

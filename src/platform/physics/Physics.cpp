@@ -1,6 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -38,9 +40,18 @@ struct Pending {
   Contact contact;
 };
 
+// A collider's box along the sweep axis, a little wider than its box so that rounding can
+// never keep apart two boxes that the exact test finds touching.
+struct Span {
+  float lo, hi;
+  uint32_t index;  // into the live list
+};
+
 // Kept between steps so that a step in steady state allocates nothing.
 struct World {
   std::vector<Live> live;
+  std::vector<Span> spans, open;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates;
   std::vector<Contact> contacts, next;
   std::vector<Pending> pending;
 };
@@ -54,6 +65,36 @@ bool BoxesTouch(const Bounds& a, const Bounds& b) {
   const Vector3 d = a.center - b.center;
   const Vector3 e = a.extents + b.extents;
   return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
+}
+
+// The broad phase: a sweep along x finds the pairs whose boxes meet on that axis, so a reef of
+// colliders is not tested pair by pair. The pairs go back into the order of the live list,
+// which is the order their touches are reported in.
+void FindCandidates(World& w) {
+  w.spans.clear();
+  for (size_t i = 0; i < w.live.size(); ++i) {
+    const Bounds& box = w.live[i].box;
+    const float margin = 1e-5f * (std::fabs(box.center.x) + box.extents.x) + 1e-6f;
+    w.spans.push_back({box.center.x - box.extents.x - margin, box.center.x + box.extents.x + margin,
+                       static_cast<uint32_t>(i)});
+  }
+  std::sort(w.spans.begin(), w.spans.end(), [](const Span& a, const Span& b) {
+    return a.lo < b.lo || (a.lo == b.lo && a.index < b.index);
+  });
+  w.candidates.clear();
+  w.open.clear();
+  for (const Span& s : w.spans) {
+    std::erase_if(w.open, [&](const Span& o) { return o.hi < s.lo; });
+    const Rigidbody* body = w.live[s.index].body;
+    for (const Span& o : w.open) {
+      const Rigidbody* other = w.live[o.index].body;
+      // Only a body touches anything, and the parts of one body do not touch each other.
+      if ((!body && !other) || (body && body == other)) continue;
+      w.candidates.emplace_back(std::min(o.index, s.index), std::max(o.index, s.index));
+    }
+    w.open.push_back(s);
+  }
+  std::sort(w.candidates.begin(), w.candidates.end());
 }
 
 bool Contains(const std::vector<Contact>& list, const Contact& c) {
@@ -128,20 +169,18 @@ void Physics::Step(float dt) {
   for (Collider* c : Collider::All())
     if (c->IsLive()) {
       const WorldShape shape = c->worldShape();
-      w.live.push_back({c, c->handle(), c->attachedRigidbody(), shape, c->bounds()});
+      w.live.push_back({c, c->handle(), c->attachedRigidbody(), shape, shape.bounds()});
     }
 
+  FindCandidates(w);
   w.next.clear();
-  for (size_t i = 0; i < w.live.size(); ++i)
-    for (size_t j = i + 1; j < w.live.size(); ++j) {
-      const Live& a = w.live[i];
-      const Live& b = w.live[j];
-      if (!a.body && !b.body) continue;
-      if (a.body && a.body == b.body) continue;  // parts of one body do not touch each other
-      if (!BoxesTouch(a.box, b.box) || !Overlaps(a.shape, b.shape)) continue;
-      w.next.push_back({a.collider, b.collider, a.handle, b.handle,
-                        a.collider->isTrigger || b.collider->isTrigger});
-    }
+  for (const auto& [i, j] : w.candidates) {
+    const Live& a = w.live[i];
+    const Live& b = w.live[j];
+    if (!BoxesTouch(a.box, b.box) || !Overlaps(a.shape, b.shape)) continue;
+    w.next.push_back({a.collider, b.collider, a.handle, b.handle,
+                      a.collider->isTrigger || b.collider->isTrigger});
+  }
 
   w.pending.clear();
   for (const Contact& old : w.contacts)

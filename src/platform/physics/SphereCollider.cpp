@@ -20,8 +20,7 @@ float SphereCollider::worldRadius() const {
 }
 
 Bounds SphereCollider::bounds() const {
-  const float r = worldRadius();
-  return {worldCenter(), {r, r, r}};
+  return worldShape().bounds();
 }
 
 bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit) const {
