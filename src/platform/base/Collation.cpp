@@ -51,9 +51,19 @@ const icu::Collator* Sorting() {
   return collator.get();
 }
 
+// Building the rules takes milliseconds; the other strengths are copies of the sorting one,
+// which share its rules.
+std::unique_ptr<icu::Collator> AtStrength(icu::Collator::ECollationStrength strength) {
+  const icu::Collator* sorting = Sorting();
+  if (!sorting) return nullptr;
+  std::unique_ptr<icu::Collator> copy(sorting->clone());
+  if (copy) copy->setStrength(strength);
+  return copy;
+}
+
 const icu::Collator* Matching(NameMatch match) {
-  static const std::unique_ptr<icu::Collator> letters = MakeCollator(icu::Collator::PRIMARY);
-  static const std::unique_ptr<icu::Collator> accents = MakeCollator(icu::Collator::SECONDARY);
+  static const std::unique_ptr<icu::Collator> letters = AtStrength(icu::Collator::PRIMARY);
+  static const std::unique_ptr<icu::Collator> accents = AtStrength(icu::Collator::SECONDARY);
   return match == NameMatch::Letters ? letters.get() : accents.get();
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -160,6 +161,7 @@ struct CurlTransport::Worker {
   };
 
   std::mutex mutex;
+  std::condition_variable answered;                // told of each entry added to `finished`
   std::deque<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
   std::vector<Finished> finished;                  // guarded by mutex
   bool stopping = false;                           // guarded by mutex
@@ -187,8 +189,11 @@ struct CurlTransport::Worker {
   }
 
   void Publish(uint64_t id, WebResult result) {
-    std::lock_guard lock(mutex);
-    finished.push_back({id, std::move(result)});
+    {
+      std::lock_guard lock(mutex);
+      finished.push_back({id, std::move(result)});
+    }
+    answered.notify_all();
   }
 
   void Run() {
@@ -287,6 +292,12 @@ void CurlTransport::Deliver(uint64_t id, WebResult result) {
   std::shared_ptr<WebRequest> request = std::move(it->second);
   inFlight_.erase(it);
   Finish(*request, std::move(result));
+}
+
+bool CurlTransport::WaitForAnswer(std::chrono::microseconds limit) {
+  if (!worker_) return false;
+  std::unique_lock lock(worker_->mutex);
+  return worker_->answered.wait_for(lock, limit, [this] { return !worker_->finished.empty(); });
 }
 
 void CurlTransport::Shutdown() {

@@ -28,6 +28,8 @@ class CurlTransport final : public HttpTransport {
   [[nodiscard]] size_t InFlight() const override { return inFlight_.size(); }
   /// @brief Stops the worker, cutting off running transfers, and finishes every request.
   void Shutdown() override;
+  /// @brief Waits for the worker to finish a transfer, or for `limit`.
+  bool WaitForAnswer(std::chrono::microseconds limit) override;
 
  private:
   struct Worker;

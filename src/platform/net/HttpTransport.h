@@ -3,6 +3,7 @@
 // in-process fake. Finished answers reach their requests only when the frame loop calls
 // Http::Pump, so game code sees results at one fixed point of the frame, on the main thread.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -22,6 +23,11 @@ class HttpTransport {
   [[nodiscard]] virtual size_t InFlight() const = 0;
   /// @brief Delivers what has arrived and aborts the rest, which finish as network errors.
   virtual void Shutdown() = 0;
+  /// @brief Waits until an answer is ready for the next DeliverFinished, or `limit` passes;
+  /// true when one is. A headless run waits here rather than sleeping, so its simulated time
+  /// keeps pace with the network without waiting longer than the network takes. Unless a
+  /// transport knows better, this just waits out the limit.
+  virtual bool WaitForAnswer(std::chrono::microseconds limit);
 
   /// @brief The error text of a request cut off by Shutdown.
   static constexpr const char* kAborted = "Request aborted";

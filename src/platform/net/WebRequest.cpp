@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/core/EngineSystem.h"
@@ -123,6 +124,11 @@ void WebRequest::Finish(WebResult result) {
 
 void HttpTransport::Finish(WebRequest& request, WebResult result) {
   request.Finish(std::move(result));
+}
+
+bool HttpTransport::WaitForAnswer(std::chrono::microseconds limit) {
+  std::this_thread::sleep_for(limit);
+  return false;
 }
 
 void Http::SetTransport(std::unique_ptr<HttpTransport> transport) {
