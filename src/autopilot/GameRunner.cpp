@@ -1,6 +1,7 @@
 #include "autopilot/GameRunner.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/GameOptions.h"
 #include "autopilot/Transcript.h"
+#include "platform/base/Collation.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Config.h"
@@ -48,6 +50,22 @@ void PointAt(const std::string& accounts, const std::string& dashboard) {
     platform::Config::Set(k, dashboard);
 }
 
+// Simulated time must not race ahead of the network: with a request in flight, the next frame
+// waits for its answer, as long as the network takes but never more than a frame's worth.
+void WaitForTheNetwork() {
+  platform::HttpTransport& http = platform::Http::Transport();
+  if (http.InFlight() > 0) http.WaitForAnswer(std::chrono::milliseconds(1));
+}
+
+// How much faster than real time the run went: the game's own seconds over the wall's.
+std::string HeadlessSpeed(double simulated, double wall) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "Headless speed: %.1f s of game time in %.3f s of wall time, %.0f times real time",
+                simulated, wall, wall > 0 ? simulated / wall : 0.0);
+  return line;
+}
+
 float DefaultSeconds(AutoplayMode mode) {
   switch (mode) {
     case AutoplayMode::Play:
@@ -78,6 +96,9 @@ int RunGame(const std::vector<std::string>& args) {
     return 2;
   }
   std::cout << "Reefscope " << platform::Application::version() << "\n";
+  // The name collator takes milliseconds to build: it is built while the services start, not
+  // in the frame that first sorts a class list.
+  std::jthread warmCollation([] { (void)platform::CompareCultureAware("", ""); });
 
   std::error_code ec;
   std::filesystem::create_directories(o.dataDir, ec);
@@ -133,23 +154,23 @@ int RunGame(const std::vector<std::string>& args) {
       pilot = std::make_unique<Autopilot>(plan, transcript);
       engine.AddSystem(pilot.get());
     }
+    const auto started = std::chrono::steady_clock::now();
     platform::SceneManager::LoadScene(o.scene);
     const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;
       engine.Tick(kFrame);
-      // Simulated time must not race ahead of the network: wait a little while it works.
-      if (platform::Http::Transport().InFlight() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      WaitForTheNetwork();
     }
     platform::Application::Quit();
     // Reports made on the way out (the end of a dive) still reach the dashboard.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     do {
       engine.Tick(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      WaitForTheNetwork();
     } while (platform::Http::Transport().InFlight() > 0 &&
              std::chrono::steady_clock::now() < deadline);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
     if (pilot) {
       if (pilot->succeeded()) {
         transcript.Say("autopilot: done");
@@ -168,6 +189,7 @@ int RunGame(const std::vector<std::string>& args) {
                   << services->JournalText(player.CourseId(), player.UserId()) << "\n";
       }
     }
+    if (pilot) std::cout << HeadlessSpeed(platform::Time::unscaledTime(), wall.count()) << "\n";
     engine.RemoveSystem(&transcript);
     if (pilot) engine.RemoveSystem(pilot.get());
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -72,12 +73,17 @@ void Transcript::Say(const std::string& line) {
   if (sink_) sink_(stamp + line);
 }
 
-void Transcript::PostLateUpdate() {
-  // Texts settle within a frame or two; looking every few frames keeps the run fast.
-  if (++frame_ % 3 != 0) return;
+// Walks the loaded scenes for the texts a student could see, only when the scenes have changed
+// shape since the last walk; between walks, reading the texts found costs no path or search.
+void Transcript::Rewatch() {
   std::vector<platform::Text*> texts;
   for (platform::Scene* s : platform::SceneManager::LoadedScenes())
     for (platform::SceneObject* root : s->GetRootGameObjects()) Walk(*root, texts);
+  std::vector<Watched> old = std::move(watched_);
+  watched_.clear();
+  std::unordered_map<const platform::Text*, Watched*> before;
+  for (Watched& w : old)
+    if (const platform::Text* t = w.text.get()) before.emplace(t, &w);
   std::set<std::string> present;
   // Copies of one template share a path (the selector's entries): each is told apart by its
   // place among them, or they would take turns being "new".
@@ -86,22 +92,49 @@ void Transcript::PostLateUpdate() {
     std::string path = t->gameObject().Path();
     if (const int earlier = sharing[path]++; earlier > 0) path += "#" + std::to_string(earlier);
     present.insert(path);
-    Seen& seen = seen_[path];
+    Watched w{t, &seen_[path], IsClock(t->gameObject()), {}, {}};
+    // The same words read again need not be made readable again.
+    if (auto it = before.find(t); it != before.end() && it->second->raw == t->text) {
+      w.raw = std::move(it->second->raw);
+      w.line = std::move(it->second->line);
+    } else {
+      w.raw = t->text;
+      w.line = OneLine(t->text);
+    }
+    watched_.push_back(std::move(w));
+  }
+  // Texts of hidden or unloaded objects are seen again as new when they come back.
+  for (auto it = seen_.begin(); it != seen_.end();)
+    it = present.count(it->first) ? std::next(it) : seen_.erase(it);
+  shape_ = platform::SceneObject::shapeVersion();
+  watching_ = true;
+}
+
+void Transcript::PostLateUpdate() {
+  // Texts settle within a frame or two; looking every few frames keeps the run fast.
+  if (++frame_ % 3 != 0) return;
+  bool gone = false;
+  for (const Watched& w : watched_) gone = gone || !w.text;
+  if (!watching_ || gone || shape_ != platform::SceneObject::shapeVersion()) Rewatch();
+  for (Watched& w : watched_) {
+    platform::Text* t = w.text.get();
+    Seen& seen = *w.seen;
     const bool shown = t->enabled() && !t->text.empty() &&
                        platform::CanvasGroup::EffectiveAlpha(t->gameObject()) > 0.01f;
-    const std::string text = OneLine(t->text);
+    if (t->text != w.raw) {
+      w.raw = t->text;
+      w.line = OneLine(t->text);
+    }
+    const std::string& text = w.line;
     const bool changed = text != seen.text || (shown && !seen.shown);
     seen.shown = shown;
     if (!changed) continue;
-    if (shown && IsClock(t->gameObject()) && platform::Time::time() - seen.printedAt < 15) continue;
+    if (shown && w.clock && platform::Time::time() - seen.printedAt < 15) continue;
     seen.text = text;
     if (!shown) continue;
     seen.printedAt = platform::Time::time();
     Say(t->gameObject().name() + ": " + text);
   }
-  // Texts of hidden or unloaded objects are seen again as new when they come back.
-  for (auto it = seen_.begin(); it != seen_.end();)
-    it = present.count(it->first) ? std::next(it) : seen_.erase(it);
 }
 
 ReportingTransport::ReportingTransport(std::unique_ptr<platform::HttpTransport> inner,

@@ -4,6 +4,7 @@
 // (without rich-text tags), and one short line per request to the account service and the
 // dashboard, with its failure if it failed.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,7 +12,12 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/net/HttpTransport.h"
+
+namespace platform {
+class Text;
+}  // namespace platform
 
 /// @brief Watches the loaded scenes' shown texts and prints each change once.
 class Transcript : public platform::EngineSystem {
@@ -31,8 +37,21 @@ class Transcript : public platform::EngineSystem {
     float printedAt = -1000;
     bool shown = false;
   };
+  // A text drawn now, found by the last walk of the scenes; good while they keep their shape.
+  struct Watched {
+    platform::Ref<platform::Text> text;
+    Seen* seen;       // its entry in `seen_`, by its path
+    bool clock;       // on the dive's clock canvas
+    std::string raw;  // the text as last read, and as the student reads it
+    std::string line;
+  };
+  void Rewatch();
+
   Sink sink_;
   std::map<std::string, Seen> seen_;
+  std::vector<Watched> watched_;
+  uint64_t shape_ = 0;
+  bool watching_ = false;
   std::vector<std::string> lines_;
   int frame_ = 0;
 };
@@ -46,6 +65,9 @@ class ReportingTransport : public platform::HttpTransport {
   void DeliverFinished() override;
   [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
   void Shutdown() override { inner_->Shutdown(); }
+  bool WaitForAnswer(std::chrono::microseconds limit) override {
+    return inner_->WaitForAnswer(limit);
+  }
 
   /// @brief Requests whose answer was a failure (network error or status of 400 or more).
   [[nodiscard]] int failures() const noexcept { return failures_; }
