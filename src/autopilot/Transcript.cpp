@@ -92,7 +92,12 @@ void Transcript::Rewatch() {
     std::string path = t->gameObject().Path();
     if (const int earlier = sharing[path]++; earlier > 0) path += "#" + std::to_string(earlier);
     present.insert(path);
-    Watched w{t, &seen_[path], IsClock(t->gameObject()), {}, {}};
+    Watched w{t,
+              &seen_[path],
+              IsClock(t->gameObject()),
+              platform::CanvasGroup::Above(t->gameObject()),
+              {},
+              {}};
     // The same words read again need not be made readable again.
     if (auto it = before.find(t); it != before.end() && it->second->raw == t->text) {
       w.raw = std::move(it->second->raw);
@@ -119,8 +124,7 @@ void Transcript::PostLateUpdate() {
   for (Watched& w : watched_) {
     platform::Text* t = w.text.get();
     Seen& seen = *w.seen;
-    const bool shown = t->enabled() && !t->text.empty() &&
-                       platform::CanvasGroup::EffectiveAlpha(t->gameObject()) > 0.01f;
+    const bool shown = t->enabled() && !t->text.empty() && w.groups.EffectiveAlpha() > 0.01f;
     if (t->text != w.raw) {
       w.raw = t->text;
       w.line = OneLine(t->text);

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 class Text;
@@ -40,8 +41,9 @@ class Transcript : public platform::EngineSystem {
   // A text drawn now, found by the last walk of the scenes; good while they keep their shape.
   struct Watched {
     platform::Ref<platform::Text> text;
-    Seen* seen;       // its entry in `seen_`, by its path
-    bool clock;       // on the dive's clock canvas
+    Seen* seen;  // its entry in `seen_`, by its path
+    bool clock;  // on the dive's clock canvas
+    platform::CanvasGroup::Above groups;
     std::string raw;  // the text as last read, and as the student reads it
     std::string line;
   };

@@ -102,6 +102,18 @@ struct Quaternion {
   }
 };
 
+// Inline: every world position and rotation of the scene is a chain of these.
+inline Quaternion Quaternion::operator*(Quaternion o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+  const Vector3 u{x, y, z};
+  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+  return v + t * w + Vector3::Cross(u, t);
+}
+
 inline Quaternion Quaternion::LevelLookRotation(Vector3 f) {
   const float flat2 = f.x * f.x + f.z * f.z;
   const float length2 = flat2 + f.y * f.y;

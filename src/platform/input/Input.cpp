@@ -104,6 +104,8 @@ bool Input::GetMouseButtonUp(int button) noexcept {
 }
 
 bool Input::GetButtonDown(std::string_view name) noexcept {
+  // Most frames nothing went down or up: no name need be looked for.
+  if (S().edged.empty()) return false;
   const Control* c = Named(name);
   return c && c->down;
 }
@@ -112,6 +114,7 @@ bool Input::GetButton(std::string_view name) noexcept {
   return c && c->held;
 }
 bool Input::GetButtonUp(std::string_view name) noexcept {
+  if (S().edged.empty()) return false;
   const Control* c = Named(name);
   return c && c->up;
 }

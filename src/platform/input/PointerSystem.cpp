@@ -23,12 +23,15 @@ bool Going(const SceneObject& obj) {
   return false;
 }
 
-bool Reachable(const RectTransform& rt) {
+// The canvas through which the pointer reaches `rt`, or null. Everything asked here changes
+// only with the shape of the scenes; the canvas groups' flags are read every frame.
+Canvas* ReachedThrough(const RectTransform& rt) {
   const SceneObject& o = rt.gameObject();
-  if (!o.activeInHierarchy() || Going(o) || !PointerSystem::IsReceiver(o)) return false;
-  const Canvas* canvas = Canvas::Of(o);
-  if (!canvas || !canvas->isActiveAndEnabled() || !GraphicRaycaster::Reaches(*canvas)) return false;
-  return CanvasGroup::BlocksRaycasts(o);
+  if (!o.activeInHierarchy() || Going(o) || !PointerSystem::IsReceiver(o)) return nullptr;
+  Canvas* canvas = Canvas::Of(o);
+  if (!canvas || !canvas->isActiveAndEnabled() || !GraphicRaycaster::Reaches(*canvas))
+    return nullptr;
+  return canvas;
 }
 
 void Tell(PointerHandler& h, PointerEventType type) {
@@ -202,11 +205,19 @@ void PointerSystem::PreUpdate() {
     hitPoint_ = physicsHit.point;
   }
   bool uiHit = false;
-  for (RectTransform* rt : RectTransform::PointerTargets()) {
-    if (!Reachable(*rt)) continue;
+  if (!elementsKnown_ || elementsShape_ != SceneObject::shapeVersion()) {
+    elements_.clear();
+    for (RectTransform* rt : RectTransform::PointerTargets())
+      if (Canvas* canvas = ReachedThrough(*rt)) elements_.push_back({rt, canvas});
+    elementsShape_ = SceneObject::shapeVersion();
+    elementsKnown_ = true;
+  }
+  for (const Element& e : elements_) {
+    RectTransform* rt = e.rect;
+    if (!CanvasGroup::BlocksRaycasts(rt->gameObject())) continue;
     float d;
     Vector3 point;
-    if (Canvas::Of(rt->gameObject())->renderMode == RenderMode::ScreenSpace) {
+    if (e.canvas->renderMode == RenderMode::ScreenSpace) {
       if (!rt->ContainsScreenPoint(screen)) continue;
       d = 0;
       point = rt->transform().position();
@@ -258,6 +269,8 @@ void PointerSystem::Reset() {
   p.hitObject_.reset();
   p.pressed_.reset();
   p.hasHit_ = false;
+  p.elements_.clear();
+  p.elementsKnown_ = false;
   p.hitPoint_ = {};
   p.hitDistance_ = 0;
   p.ray_ = {};

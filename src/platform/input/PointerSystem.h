@@ -12,6 +12,9 @@
 // canvas whose raycaster is enabled, and no canvas group above it lets rays through. Hidden
 // objects are never hit.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/Math.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -20,6 +23,8 @@
 
 namespace platform {
 
+class Canvas;
+class RectTransform;
 class SceneObject;
 
 /// @brief Where the pointer's ray comes from.
@@ -77,7 +82,17 @@ class PointerSystem : public EngineSystem {
   static void Reset();
 
  private:
+  // A UI element the pointer can reach but for its canvas groups, and its canvas.
+  struct Element {
+    RectTransform* rect;
+    Canvas* canvas;
+  };
   void Retarget(SceneObject* receiver);
+
+  // The elements as the scenes stood at `elementsShape_`: found again when they change shape.
+  std::vector<Element> elements_;
+  uint64_t elementsShape_ = 0;
+  bool elementsKnown_ = false;
 
   PointerMode mode_ = PointerMode::Gaze;
   bool enabled_ = true;

@@ -42,7 +42,13 @@ const std::vector<Collider*>& Collider::All() noexcept {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject().GetComponentInParent<Rigidbody>();
+  // Asked for every collider at every physics step; only a change of shape can change it.
+  if (!bodyKnown_ || bodyShape_ != SceneObject::shapeVersion()) {
+    body_ = gameObject().GetComponentInParent<Rigidbody>();
+    bodyShape_ = SceneObject::shapeVersion();
+    bodyKnown_ = true;
+  }
+  return body_;
 }
 
 bool Collider::IsLive() const noexcept {

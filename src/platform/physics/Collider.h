@@ -6,6 +6,7 @@
 // Settings (every collider): "isTrigger" (false), "layer" (0; layer 2 is skipped by ray casts
 // unless a caller asks for every layer).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -66,6 +67,12 @@ class Collider : public Component {
   [[nodiscard]] static const std::vector<Collider*>& All() noexcept;
 
   void Configure(const Settings& s) override;
+
+ private:
+  // The body found last, good while the scenes keep the shape they had then.
+  mutable Rigidbody* body_ = nullptr;
+  mutable uint64_t bodyShape_ = 0;
+  mutable bool bodyKnown_ = false;
 };
 
 }  // namespace platform

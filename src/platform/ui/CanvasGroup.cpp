@@ -47,6 +47,29 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& element) {
   return alpha;
 }
 
+CanvasGroup::Above::Above(const SceneObject& element) {
+  for (const SceneObject* o = &element; o; o = o->parent()) {
+    const size_t before = groups_.size();
+    for (const auto& c : o->components())
+      if (const auto* g = c->As<CanvasGroup>(); g && g->isActiveAndEnabled())
+        groups_.push_back({g, false});
+    if (groups_.size() > before) groups_.back().lastOnItsObject = true;
+  }
+}
+
+float CanvasGroup::Above::EffectiveAlpha() const noexcept {
+  // As Walk goes: every group of an object counts, and one that ignores its parents ends the
+  // walk after its object.
+  float alpha = 1;
+  bool stop = false;
+  for (const Entry& e : groups_) {
+    alpha *= e.group->alpha;
+    stop = stop || e.group->ignoreParentGroups;
+    if (e.lastOnItsObject && stop) break;
+  }
+  return alpha;
+}
+
 void CanvasGroup::Configure(const Settings& s) {
   alpha = s.Float("alpha", alpha);
   interactable = s.Bool("interactable", interactable);

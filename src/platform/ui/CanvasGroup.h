@@ -7,6 +7,8 @@
 // Settings: "alpha" (1), "interactable" (true), "blocksRaycasts" (true),
 // "ignoreParentGroups" (false).
 
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -25,6 +27,23 @@ class CanvasGroup : public Component {
   [[nodiscard]] static bool BlocksRaycasts(const SceneObject& element);
   /// @brief The product of the alphas of the enabled groups on `element` and above it.
   [[nodiscard]] static float EffectiveAlpha(const SceneObject& element);
+
+  /// @brief The enabled groups on an element and above it, found once: reads the element's
+  /// alpha again and again while the scenes keep their shape (groups being switched on or off
+  /// changes it), without looking up the hierarchy each time.
+  class Above {
+   public:
+    explicit Above(const SceneObject& element);
+    /// @brief The same as `CanvasGroup::EffectiveAlpha(element)` while the shape holds.
+    [[nodiscard]] float EffectiveAlpha() const noexcept;
+
+   private:
+    struct Entry {
+      const CanvasGroup* group;
+      bool lastOnItsObject;
+    };
+    std::vector<Entry> groups_;
+  };
 
   void Configure(const Settings& s) override;
 };
