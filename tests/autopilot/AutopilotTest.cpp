@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,8 @@
 #include "platform/net/WebRequest.h"
 #include "platform/storage/EncryptedPrefs.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "server/ClassroomServer.h"
@@ -75,6 +78,55 @@ TEST_F(TranscriptTest, EachChangedTextOnceAsTheStudentReadsIt) {
       transcript.lines(),
       (std::vector<std::string>{"Entry(Clone): TRY AGAIN", "Entry(Clone): CANCEL", "LogOut: LOGOUT",
                                 "Content: |Trophic Level:|Producer", "Content: a < b, <x> stays"}));
+}
+
+// The transcript keeps the texts it found until the scenes change shape; whatever a student
+// would see change must still be written, at the scan after it happens.
+TEST_F(TranscriptTest, TextsAreSeenAsTheyAppearHowEverTheyComeIntoView) {
+  SceneObject& panel = SceneObject::Create("Panel");
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  CanvasGroup& fade = panel.AddComponent<CanvasGroup>();
+  fade.alpha = 0;
+  Text& title = AddText("Title", "Tag the reef!", &panel);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::string> said;
+  } steps[] = {
+      {"faded out", [] {}, {}},
+      {"faded in", [&] { fade.alpha = 1; }, {"Title: Tag the reef!"}},
+      {"its words changed", [&] { title.text = "Time is up"; }, {"Title: Time is up"}},
+      {"the canvas off, words changed",
+       [&] {
+         canvas.SetEnabled(false);
+         title.text = "Well done";
+       },
+       {}},
+      {"the canvas on", [&] { canvas.SetEnabled(true); }, {"Title: Well done"}},
+      {"a group added that hides it", [&] { panel.AddComponent<CanvasGroup>().alpha = 0; }, {}},
+      {"the hiding group off",
+       [&] { panel.GetComponents<CanvasGroup>()[1]->SetEnabled(false); },
+       {"Title: Well done"}},
+      // The same words in the same place: the student sees nothing new.
+      {"replaced by a text of that name",
+       [&] {
+         SceneObject::DestroyImmediate(title.gameObject());
+         AddText("Title", "Well done", &panel);
+       },
+       {}},
+      {"the new text's words changed",
+       [] { SceneObject::Find("Title")->GetComponent<Text>()->text = "Again?"; },
+       {"Title: Again?"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    const size_t before = transcript.lines().size();
+    step.apply();
+    Frames(3);
+    EXPECT_EQ(
+        std::vector<std::string>(transcript.lines().begin() + before, transcript.lines().end()),
+        step.said);
+  }
 }
 
 TEST_F(TranscriptTest, FailuresAreNamedAfterTheServiceThatFailed) {

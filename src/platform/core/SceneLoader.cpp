@@ -1,6 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -104,14 +104,50 @@ bool SceneLoader::Exists(const std::string& name) {
 
 namespace {
 
-// The scene file at `path`, parsed and prepared; null, with its mistakes logged.
-std::shared_ptr<const Json> ReadFile(const std::string& path) {
+// Every shared template file, named and as it reads now.
+std::string SharedTemplatesText() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  const fs::path dir = fs::path(Application::contentRoot()) / "templates";
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  std::string all;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    all += file.string() + '\0' + text.str() + '\0';
+  }
+  return all;
+}
+
+}  // namespace
+
+std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
+  if (!Exists(name)) return nullptr;
+  const std::string path = PathOf(name);
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
+  std::string text = ss.str();
+  // The same words (with the same shared templates) need not be parsed and prepared again: the
+  // menu comes back after every activity. Only good scenes are kept; a bad one says what is
+  // wrong each time it is read.
+  struct Kept {
+    std::string text, templates;
+    std::shared_ptr<const Json> prepared;
+  };
+  static std::map<std::string, Kept> kept;
+  std::string templates = SharedTemplatesText();
+  if (auto it = kept.find(path);
+      it != kept.end() && it->second.text == text && it->second.templates == templates)
+    return it->second.prepared;
+  kept.erase(path);
   Json parsed;
   try {
-    parsed = Json::parse(ss.str());
+    parsed = Json::parse(text);
   } catch (const Json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the code.
     std::string why = e.what();
@@ -120,33 +156,8 @@ std::shared_ptr<const Json> ReadFile(const std::string& path) {
     Log::Error(path + ": not JSON: " + why);
     return nullptr;
   }
-  return SceneLoader::Prepare(parsed, path);
-}
-
-}  // namespace
-
-std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
-  if (!Exists(name)) return nullptr;
-  const std::string path = PathOf(name);
-  // A scene read before is read again only when its file has changed since: the menu comes
-  // back after every activity. Only good scenes are kept; a bad one says what is wrong each time.
-  struct Kept {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size;
-    std::shared_ptr<const Json> prepared;
-  };
-  static std::map<std::string, Kept> kept;
-  std::error_code ec;
-  const auto written = std::filesystem::last_write_time(path, ec);
-  const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-  if (auto it = kept.find(path);
-      !ec && it != kept.end() && it->second.written == written && it->second.size == size)
-    return it->second.prepared;
-  auto prepared = ReadFile(path);
-  if (prepared && !ec)
-    kept[path] = {written, size, prepared};
-  else
-    kept.erase(path);
+  auto prepared = Prepare(parsed, path);
+  if (prepared) kept[path] = {std::move(text), std::move(templates), prepared};
   return prepared;
 }
 

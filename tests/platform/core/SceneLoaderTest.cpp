@@ -138,6 +138,46 @@ TEST_F(SceneFileTest, SharedTemplatesComeFromTheTemplatesFolderAndMayBuildOnEach
   EXPECT_EQ(Object("Snapper").GetComponent<Fin>()->colour, "red");
 }
 
+TEST_F(SceneFileTest, ASceneLoadedAgainIsBuiltFromItsFileAndTemplatesAsTheyAreNow) {
+  content.Template("Fish", R"({"components": [{"type": "Fin", "colour": "blue"}]})");
+  const std::string reef = R"({"objects": [{"name": "Nemo", "template": "Fish"}]})";
+  LoadAfterAnother("Reef", reef);
+  EXPECT_EQ(Object("Nemo").GetComponent<Fin>()->colour, "blue");
+  // Words of the same length, so that only the words tell the files apart.
+  const struct {
+    const char* change;
+    const char* scene;
+    const char* fish;
+    const char* colour;
+  } edits[] = {
+      {"unchanged", nullptr, nullptr, "blue"},
+      {"the template edited", nullptr, R"({"components": [{"type": "Fin", "colour": "pink"}]})",
+       "pink"},
+      {"the scene edited", R"({"objects": [{"name": "Nemo", "template": "Fish",
+          "components": [{"type": "Fin", "colour": "gold"}]}]})",
+       nullptr, "gold"},
+      {"the scene broken", R"({"objects": [{"name": "Nemo", "template": "Fish",
+          "components": [{"type": "Fin", "colour": "gold"}]}])",
+       nullptr, nullptr},
+      {"the scene mended", R"({"objects": [{"name": "Nemo", "template": "Fish",
+          "components": [{"type": "Fin", "colour": "grey"}]}]})",
+       nullptr, "grey"},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.change);
+    if (e.scene) content.Scene("Reef", e.scene);
+    if (e.fish) content.Template("Fish", e.fish);
+    LoadAfterAnother("Reef", e.scene ? e.scene : reef);
+    if (!e.colour) {
+      EXPECT_EQ(ActiveScene(), "Before");
+      EXPECT_TRUE(ErrorWith({"Reef.json", "not JSON"})) << Errors();
+      continue;
+    }
+    ASSERT_EQ(ActiveScene(), "Reef") << Errors();
+    EXPECT_EQ(Object("Nemo").GetComponent<Fin>()->colour, e.colour);
+  }
+}
+
 struct Refusal {
   const char* what;
   const char* objects;  // the scene's "objects" and "templates" members

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,53 @@ TEST_F(PointerTest, AButtonInASceneFileIsClickedByLookingAtItAndPressing) {
   auto* reticle = SceneObject::Find("ReticlePointer")->GetComponent<PointerReticle>();
   EXPECT_TRUE(reticle->pointing);
   EXPECT_NEAR(reticle->hitDistance, 2, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer keeps the elements it can reach between frames: every change of the scene that
+// decides what it reaches must still be seen at the next frame.
+TEST_F(PointerTest, WhatThePointerReachesFollowsTheSceneAsItChanges) {
+  auto& canvas = SceneObject::Create("Panel");
+  canvas.transform().localPosition = {0, 0, 3};
+  canvas.AddComponent<Canvas>();
+  auto& raycaster = canvas.AddComponent<GraphicRaycaster>();
+  auto& group = canvas.AddComponent<CanvasGroup>();
+  // Two elements on one plane; the one made later is drawn on top, whenever it learnt to listen.
+  auto& back = SceneObject::Create("Back", &canvas);
+  back.AddComponent<RectTransform>().sizeDelta = {1, 1};
+  auto& front = SceneObject::Create("Front", &canvas);
+  front.AddComponent<RectTransform>().sizeDelta = {1, 1};
+  auto& bare = SceneObject::Create("Elsewhere");
+  auto target = [&] {
+    Frame();
+    SceneObject* t = PointerSystem::CurrentTarget();
+    return t ? t->name() : std::string("nothing");
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const char* target;
+  } steps[] = {
+      {"no element listens", [] {}, "nothing"},
+      {"the front one listens", [&] { front.AddComponent<EventTrigger>(); }, "Front"},
+      {"the back one listens too", [&] { back.AddComponent<Button>(); }, "Front"},
+      {"rays pass the group", [&] { group.blocksRaycasts = false; }, "nothing"},
+      {"rays stop again", [&] { group.blocksRaycasts = true; }, "Front"},
+      {"the front one hidden", [&] { front.SetActive(false); }, "Back"},
+      {"the front one shown", [&] { front.SetActive(true); }, "Front"},
+      {"the raycaster off", [&] { raycaster.SetEnabled(false); }, "nothing"},
+      {"the raycaster on", [&] { raycaster.SetEnabled(true); }, "Front"},
+      {"the front one taken off the canvas", [&] { front.SetParent(&bare, true); }, "Back"},
+      {"the back one destroyed", [&] { SceneObject::DestroyImmediate(back); }, "nothing"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(target(), step.target);
+  }
 }
 
 }  // namespace

@@ -210,6 +210,29 @@ TEST_F(TouchTest, SolidPairsReportEachBeginningOfATouch) {
   EXPECT_EQ(reports.size(), 4u);
 }
 
+TEST_F(TouchTest, TouchesAreReportedInTheOrderTheCollidersWereMadeWhereverTheyLie) {
+  // Made in an order that is not their order along any axis; nothing moves.
+  auto place = [](const char* name, float x, bool body) {
+    auto& o = SceneObject::Create(name);
+    o.transform().localPosition = {x, 0, 0};
+    o.AddComponent<Reporter>();
+    auto& ball = o.AddComponent<SphereCollider>();
+    ball.isTrigger = !body;
+    if (body) o.AddComponent<Rigidbody>();
+  };
+  place("Turtle", 6, true);
+  place("Kelp", -6, false);
+  place("Ray", -6.4f, true);
+  place("Coral", 6.6f, false);
+  place("Wrasse", 1.5f, true);  // just touching the volume's face
+  place("Sponge", 20, false);   // near nothing
+  engine.RunFrames(1, 0.02f);
+  EXPECT_EQ(reports, (std::vector<std::string>{"Volume.enter.Wrasse", "Wrasse.enter.Volume",
+                                               "Turtle.enter.Coral", "Coral.enter.Turtle",
+                                               "Kelp.enter.Ray", "Ray.enter.Kelp"}));
+  EXPECT_EQ(Physics::contactCount(), 3u);
+}
+
 // Destroys whatever swims into its trigger.
 struct Eater : Component {
   void OnTriggerEnter(Collider& o) override { SceneObject::Destroy(o.gameObject()); }
