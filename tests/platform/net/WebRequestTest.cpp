@@ -160,6 +160,25 @@ TEST_F(CurlWebRequestTest, ResultsAppearOnlyThroughPump) {
   EXPECT_EQ(Http::Transport().InFlight(), 0u);
 }
 
+TEST_F(CurlWebRequestTest, WaitingForAnAnswerEndsWithTheAnswerWhichThePumpThenDelivers) {
+  server.Reply("GET", "/progress", 200, "news");
+  server.Hold("/slow");
+  auto held = WebRequest::Get(server.Url("/slow"));
+  held->Send();
+  ASSERT_TRUE(server.WaitForRequests(1));
+  EXPECT_FALSE(Http::Transport().WaitForAnswer(Ms(20))) << "nothing has come back";
+
+  auto request = WebRequest::Get(server.Url("/progress"));
+  request->Send();
+  EXPECT_TRUE(Http::Transport().WaitForAnswer(Ms(5000)));
+  EXPECT_FALSE(request->isDone()) << "answers still arrive only through the pump";
+  Http::Pump();
+  EXPECT_EQ(request->text(), "news");
+  EXPECT_FALSE(held->isDone());
+  server.ReleaseHeld();
+  ASSERT_TRUE(PumpUntilDone(*held));
+}
+
 TEST_F(CurlWebRequestTest, DeadServerIsNetworkErrorWithoutStallingAFrame) {
   ClosedPort dead;
   auto request = WebRequest::Post(dead.Url("/vrStartDive"), {{"sceneId", "S1"}});
