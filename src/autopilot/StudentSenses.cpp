@@ -1,6 +1,9 @@
 #include "autopilot/StudentSenses.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/base/TextCase.h"
 #include "platform/core/Find.h"
@@ -26,6 +29,29 @@ template <class T, class F>
 void EachShown(F&& f) {
   for (T* c : platform::FindObjectsOfType<T>())
     if (c->enabled() && Shown(c->gameObject())) f(*c);
+}
+
+// The texts with the canvas groups above each, as the scenes stood when they were found: the
+// student reads them every frame of a wait, and only a change of shape can change the list.
+struct Texts {
+  uint64_t shape = 0;
+  bool known = false;
+  std::vector<std::pair<platform::Text*, platform::CanvasGroup::Above>> found;
+};
+
+template <class F>
+void EachShownText(F&& f) {
+  static Texts texts;
+  if (!texts.known || texts.shape != platform::SceneObject::shapeVersion()) {
+    texts.found.clear();
+    for (platform::Text* t : platform::FindObjectsOfType<platform::Text>())
+      texts.found.emplace_back(t, platform::CanvasGroup::Above(t->gameObject()));
+    texts.shape = platform::SceneObject::shapeVersion();
+    texts.known = true;
+  }
+  for (auto& [t, groups] : texts.found)
+    if (t->enabled() && t->gameObject().activeInHierarchy() && groups.EffectiveAlpha() > 0.01f)
+      f(*t);
 }
 
 }  // namespace
@@ -68,7 +94,7 @@ platform::Button* FindButton(const std::function<bool(const std::string&)>& matc
 
 bool SeesText(const std::string& fragment) {
   bool seen = false;
-  EachShown<platform::Text>([&](platform::Text& t) {
+  EachShownText([&](platform::Text& t) {
     if (t.text.find(fragment) != std::string::npos) seen = true;
   });
   return seen;
@@ -76,7 +102,7 @@ bool SeesText(const std::string& fragment) {
 
 std::string TextOf(const std::string& objectName) {
   std::string found;
-  EachShown<platform::Text>([&](platform::Text& t) {
+  EachShownText([&](platform::Text& t) {
     if (found.empty() && t.gameObject().name() == objectName) found = t.text;
   });
   return found;
