@@ -48,6 +48,11 @@ struct PlainSwimmer : Plain {
   float phase = 0;
   void Update() override { phase += 0.016f; }
 };
+// A second kind: with one, the compiler may guess the call and make it no virtual call at all.
+struct PlainDrifter : Plain {
+  float phase = 0;
+  void Update() override { phase -= 0.016f; }
+};
 
 platform::Routine Breathe(long& beats) {
   for (;;) {
@@ -61,10 +66,16 @@ void CountAllocations(benchmark::State& state, long before) {
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
+// Two classes in turn: every call is a real virtual call, as the frame's are.
 void BM_PlainVirtualCalls(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<Plain>> objects;
-  for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<PlainSwimmer>());
+  for (int i = 0; i < n; ++i) {
+    if (i % 2)
+      objects.push_back(std::make_unique<PlainDrifter>());
+    else
+      objects.push_back(std::make_unique<PlainSwimmer>());
+  }
   for (auto _ : state)
     for (auto& o : objects) o->Update();
   state.SetItemsProcessed(state.iterations() * n);

@@ -100,6 +100,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran more recently than OnDisable
   bool destroyed_ = false;      // destruction is pending or done
+  bool ownerActive_ = false;    // its object's activeInHierarchy, kept up to date by the object
   bool startQueued_ = false;
   // Places in the engine's frame lists (every component, then those with FixedUpdate, Update,
   // LateUpdate), for a constant-time removal.
@@ -111,9 +112,10 @@ class Component : public Object {
 #include "platform/core/SceneObject.h"
 
 namespace platform {
-// Inline: the frame loop asks it of every component for every step.
+// Inline, and from the component's own flags: the frame loop asks it of every component for
+// every step, and the object's own flag would cost a visit to the object.
 inline bool Component::isActiveAndEnabled() const noexcept {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+  return enabled_ && !destroyed_ && ownerActive_;
 }
 
 inline const ComponentType& Component::type() const {

@@ -22,7 +22,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   SceneObject& ref = *obj;
   ref.scene_ = this;
   ref.parent_ = nullptr;
-  ref.activeInHierarchy_ = ref.activeSelf_;
+  ref.SetActiveInHierarchy(ref.activeSelf_);
   roots_.push_back(std::move(obj));
   SceneObject::ShapeChanged();
   return ref;

@@ -39,7 +39,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     SceneObject& ref = *obj;
     ref.parent_ = parent;
     ref.scene_ = parent->scene_;
-    ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    ref.SetActiveInHierarchy(parent->activeInHierarchy_);
     parent->children_.push_back(std::move(obj));
     ShapeChanged();
     return ref;
@@ -60,6 +60,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const Compo
                                bool runLifecycle) {
   Component& c = *component;
   c.owner_ = this;
+  c.ownerActive_ = activeInHierarchy_;
   c.type_ = &type;
   components_.push_back(std::move(component));
   ShapeChanged();
@@ -142,10 +143,16 @@ void SceneObject::Disable(const std::vector<SceneObject*>& objects) {
 void SceneObject::RefreshActive(std::vector<SceneObject*>& woke, std::vector<SceneObject*>& slept) {
   const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
+    SetActiveInHierarchy(now);
     (now ? woke : slept).push_back(this);
   }
   for (const auto& c : children_) c->RefreshActive(woke, slept);
+}
+
+void SceneObject::SetActiveInHierarchy(bool value) noexcept {
+  activeInHierarchy_ = value;
+  for (const auto& c : components_)
+    if (c) c->ownerActive_ = value;
 }
 
 void SceneObject::SetActive(bool value) {

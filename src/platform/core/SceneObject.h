@@ -179,6 +179,8 @@ class SceneObject : public Object {
   template <class T>
   static T* Usable(Component* c) noexcept;
   void RefreshActive(std::vector<SceneObject*>& woke, std::vector<SceneObject*>& slept);
+  // The only writer of activeInHierarchy_: its components keep a copy.
+  void SetActiveInHierarchy(bool value) noexcept;
   static void Enable(const std::vector<SceneObject*>& objects);
   static void Disable(const std::vector<SceneObject*>& objects);
 
