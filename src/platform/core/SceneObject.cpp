@@ -215,7 +215,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     Collect(*this, all);
     for (auto* o : all) o->scene_ = newParent->scene_;
   } else {
+    // Adding a root sets its flag; put it back, so that the refresh below sees the change and
+    // wakes (or stops) the object as well as its children.
+    const bool was = activeInHierarchy_;
     scene_->AddRoot(std::move(self));
+    SetActiveInHierarchy(was);
   }
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);

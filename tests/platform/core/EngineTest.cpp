@@ -68,6 +68,22 @@ TEST_F(EngineTest, ComponentAddedToHiddenObjectAwakesWhenShown) {
   EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
 }
 
+TEST_F(EngineTest, AnObjectTakenOutFromUnderAHiddenParentWakesAndRuns) {
+  auto& shell = SceneObject::Create("Shell");
+  auto& hermit = SceneObject::Create("Hermit", &shell);
+  shell.SetActive(false);
+  hermit.AddComponent<Recorder>("h");
+  EXPECT_TRUE(calls.empty());
+  hermit.SetParent(nullptr);
+  EXPECT_TRUE(hermit.activeInHierarchy());
+  engine.Tick(0.016f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.Start", "h.Update",
+                                             "h.LateUpdate"}));
+  calls.clear();
+  hermit.SetParent(&shell);  // back under the hidden shell
+  EXPECT_EQ(calls, std::vector<std::string>{"h.OnDisable"});
+}
+
 struct SelfDestroyer : Component {
   void Update() override { SceneObject::Destroy(gameObject()); }
 };
