@@ -52,7 +52,8 @@ SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runLifecycle) {
-  const ComponentType& type = ComponentType::Find(typeid(*component));
+  const Component& c = *component;
+  const ComponentType& type = ComponentType::Find(typeid(c));
   return Attach(std::move(component), type, runLifecycle);
 }
 
