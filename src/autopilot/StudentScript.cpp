@@ -295,6 +295,8 @@ platform::Routine PlayScene(Script& s, const std::string& scene, bool& ok) {
   ok = true;
   if (scene == "Tag") {
     co_await PlayTagDive(s, ok);
+  } else if (scene == "Hunt") {
+    co_await PlayHunt(s, ok);
   } else {
     s.Say("autopilot: looks around " + scene);
   }

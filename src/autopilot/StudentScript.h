@@ -33,5 +33,7 @@ platform::Routine PlayEverything(Script& script);
 platform::Routine SignIn(Script& script, bool& ok);
 /// @brief Plays the tag-and-learn dive until the bar is full (or, idle, lets the time run out).
 platform::Routine PlayTagDive(Script& script, bool& ok);
+/// @brief Watches every cone snail hunt (or, idle, lets the time run out).
+platform::Routine PlayHunt(Script& script, bool& ok);
 
 }  // namespace autopilot

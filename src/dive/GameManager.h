@@ -19,6 +19,9 @@ class SceneObject;
 class Transform;
 }  // namespace platform
 class EducationalDivePlayerController;
+namespace HuntingActivity {
+class Player;
+}  // namespace HuntingActivity
 
 /// @brief The per-scene registry of the activity controller.
 class GameManager : public platform::Component {
@@ -34,6 +37,9 @@ class GameManager : public platform::Component {
   [[nodiscard]] static platform::Transform* Player();
   /// @brief The tag-and-learn dive's controller, or null (non-owning).
   [[nodiscard]] static EducationalDivePlayerController* DiveAndTagPlayerController();
+  /// @brief The hunting activity's controller, or null (non-owning). Defined with the hunt
+  /// (hunt/Player.cpp), the only part that knows the type.
+  [[nodiscard]] static HuntingActivity::Player* HuntPlayerController();
   /// @brief Whether this scene is the gamified dive (false without a registry).
   [[nodiscard]] static bool IsGamifiedVersion();
   /// @brief Shows a popup of `amount` points at `target`, then raises `onPointsGained`.
