@@ -190,6 +190,7 @@ platform::Routine PlayHunt(Script& s, bool& ok) {
     const Bar now = ReadBar();
     if (now.found >= now.snails) break;
     co_await platform::WaitForSeconds(2.0f);  // reads the panel
+    s.Say("autopilot: clicks the panel away");
     co_await ClickAway();
     co_await platform::WaitForSeconds(0.5f);
   }
