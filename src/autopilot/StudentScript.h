@@ -31,5 +31,7 @@ platform::Routine PlayEverything(Script& script);
 platform::Routine SignIn(Script& script, bool& ok);
 /// @brief Plays the tag-and-learn dive until the bar is full (or, idle, lets the time run out).
 platform::Routine PlayTagDive(Script& script, bool& ok);
+/// @brief Checks the boat's equipment until the equipment bar is full.
+platform::Routine PlayBoat(Script& script, bool& ok);
 
 }  // namespace autopilot

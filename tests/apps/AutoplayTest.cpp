@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <httplib.h>
@@ -102,3 +103,38 @@ TEST_F(AutoplayTest, BadOptionsAreRefusedClearly) {
 }
 
 }  // namespace
+
+TEST_F(AutoplayTest, OnTheBoatEveryInstrumentReadsTheRegionsWaterAndIsJournalledOnce) {
+  const RunResult run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The demo class studies the INDO-PACIFIC: its boat site's water.
+  for (const char* reading :
+       {"The water is 29 °C", "The water's pH is 8.1", "The water's salinity is 34 ppt",
+        "The water has 6.3 mg/L of dissolved oxygen.",
+        "The water is very clear and deep blue; you can see the reef far below the boat.",
+        "Checking item before the dive."})
+    EXPECT_NE(run.output.find(reading), std::string::npos) << reading << "\n" << run.output;
+  httplib::Client client("127.0.0.1", services->Port());
+  auto roster =
+      client.Post("/quick_class", httplib::MultipartFormDataItems{{"quick_code", "reef5", "", ""}});
+  ASSERT_TRUE(roster);
+  const auto answer = nlohmann::json::parse(roster->body);
+  std::string kai;
+  for (const auto& s : answer["students"])
+    if (s["first_name"] == "Kai") kai = s["id"].dump();
+  std::multiset<std::string> examined;
+  bool completed = false;
+  for (const auto& e : services->Journal(answer["course"]["course_id"].get<std::string>(), kai)) {
+    if (e.kind == "viewedBoatEquipment") examined.insert(e.text.substr(0, e.text.find(',')));
+    completed |= e.activity == "Boat" && e.text.find("Completed") != std::string::npos;
+  }
+  const std::multiset<std::string> expected = {"Examined the Thermometer",
+                                               "Examined the pH Meter",
+                                               "Examined the Refractometer",
+                                               "Examined the Turbidity Tube",
+                                               "Examined the Dissolved Oxygen Meter",
+                                               "Examined the Scuba Tank",
+                                               "Examined the Water Sample Bottles"};
+  EXPECT_EQ(examined, expected);
+  EXPECT_TRUE(completed);
+}
