@@ -70,7 +70,10 @@ TEST_F(BoatSceneTest, LoadsAndRunsWithoutErrorsOrMissingParts) {
 TEST_F(BoatSceneTest, EveryRequiredItemCanBeCheckedAndHasItsBarElement) {
   LoadBoat();
   std::set<std::string> elements;
-  for (const auto& e : EquipmentBar::Instance()->Elements()) elements.insert(e->Name());
+  for (const auto& e : EquipmentBar::Instance()->Elements()) {
+    elements.insert(e->Name());
+    EXPECT_FALSE(e->IsFilled()) << e->Name();
+  }
   std::set<MeasurementItem::Type> measured;
   std::set<std::string> required;
   int observable = 0;
@@ -119,6 +122,8 @@ TEST_F(BoatSceneTest, CheckingEveryRequiredItemShowsTheRegionsWaterAndCompletes)
     if (Boat().gameState == State::InProgress) ClickAway();
   }
   EXPECT_EQ(Boat().gameState, State::Complete);
+  for (const auto& e : EquipmentBar::Instance()->Elements())
+    EXPECT_TRUE(e->IsFilled()) << e->Name();
   const std::set<std::string> seen(read.begin(), read.end());
   for (const char* reading :
        {"The water is 29 °C", "The water's pH is 8.1", "The water's salinity is 34 ppt",

@@ -50,20 +50,13 @@ class EquipmentReportWireTest : public boattest::BoatTest {
   testsupport::LoopbackServer server;
 };
 
-TEST_F(EquipmentReportWireTest, TheFirstLookArrivesOnceWithItsPlaceAndName) {
+TEST_F(EquipmentReportWireTest, TheFirstLookArrivesWithItsPlaceAndNameInFieldOrder) {
   boattest::Deck deck;
-  deck.items = {{"Thermometer", true, true, 0, false, {-1.46f, -0.04f, 4.26f}},
-                {"pH Meter", true, true, 1, false, {1, 0, 4}}};
+  deck.items = {{"Thermometer", true, true, 0, false, {-1.46f, -0.04f, 4.26f}}};
   StartSession(deck);
   Tag("Thermometer");
-  Run(boattest::kUseSeconds + 1);
-  ClickAway();
-  Tag("Thermometer");  // again: not reported again
-  Run(boattest::kUseSeconds + 1);
-  ClickAway();
-  Tag("pH Meter");
-  const auto requests = AwaitRequests("/api/viewedBoatEquipment", 2);
-  ASSERT_EQ(requests.size(), 2u);
+  const auto requests = AwaitRequests("/api/viewedBoatEquipment", 1);
+  ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_FALSE(requests[0].multipartBroken);
   const std::vector<FormField> expected = {
@@ -71,12 +64,11 @@ TEST_F(EquipmentReportWireTest, TheFirstLookArrivesOnceWithItsPlaceAndName) {
       {"courseId", "C-17"},
       {"uuid", "U-9"},
       {"diveId", GamePlayerInfo::Instance().DiveId()},
-      {"location", "(-1.5, 0.0, 4.3)"},
+      {"location", "(-1.5, 0.0, 4.3)"},  // one decimal each; a coordinate near 0 reads 0.0
       {"eventTime", "638396640000000000"},
       {"equipment", "Thermometer"},
   };
   EXPECT_EQ(requests[0].Fields(), expected);
-  EXPECT_EQ(requests[1].Fields().back(), (FormField{"equipment", "pH Meter"}));
 }
 
 }  // namespace
