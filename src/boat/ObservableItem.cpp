@@ -80,12 +80,14 @@ platform::Routine ObservableItem::Cutscene() {
 }
 
 void ObservableItem::OnCameraControlChanged(EquipmentBoatPlayerController& player) {
-  if (!equipmentItem || TaggableEquipmentItem::LastTagged() != equipmentItem.get()) return;
+  // Letting go of the hands does not wait for being tagged last: another item tagged while this
+  // cutscene ran must not leave them following this spot into the next cutscene.
   if (player.HasCameraControl()) {
-    player.onControlCamera.Unsubscribe(controlSubscription_);
+    if (controlSubscription_ != 0) player.onControlCamera.Unsubscribe(controlSubscription_);
     controlSubscription_ = 0;
     return;
   }
+  if (!equipmentItem || TaggableEquipmentItem::LastTagged() != equipmentItem.get()) return;
   RecordPositioning(player);
   if (controlSubscription_ == 0)
     controlSubscription_ = player.onControlCamera.Subscribe(

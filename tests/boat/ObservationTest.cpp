@@ -96,6 +96,17 @@ TEST_F(ObservationTest, EachCutsceneHoldsTheHandsAtItsOwnItemsSpot) {
   EXPECT_EQ(PanelTitle(), "Scuba Tank");
 }
 
+TEST_F(ObservationTest, AnotherItemTaggedAsTheCutsceneEndsStillLetsTheHandsGo) {
+  StartSession(Gear());
+  Tag("Scuba Tank");
+  Run(6.5f);  // its use is over and has settled; the cutscene still holds the camera
+  Tag("Thermometer");
+  ASSERT_EQ(TaggableEquipmentItem::LastTagged(), &ItemNamed("Thermometer"));
+  Run(1);
+  EXPECT_TRUE(Boat().HasCameraControl());
+  EXPECT_EQ(Boat().onControlCamera.Count(), 0u);
+}
+
 TEST_F(ObservationTest, ACutsceneThatCompletesTheActivityLeavesTheEndPanelUp) {
   StartSession(Gear());
   Tag("Thermometer");
