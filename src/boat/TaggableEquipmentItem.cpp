@@ -157,6 +157,9 @@ void TaggableEquipmentItem::StopGaze() {
 void TaggableEquipmentItem::TaggedItem() {
   Equipment& e = Live();
   if (!isInteractable || e.currentlyAnimating > 0) return;
+  // A cutscene holding the view outlasts its item's use: the rest of the deck waits for it.
+  const EquipmentBoatPlayerController* boat = EquipmentBoatPlayerController::Current();
+  if (boat && !boat->HasCameraControl()) return;
   taggedLocation = transform().position();
   if (!hasBeenTagged)
     DashboardPoster::ViewedBoatEquipment(LocationText(taggedLocation), displayName);

@@ -4,7 +4,7 @@
 // accepted click is reported to the teacher dashboard. An item is checked when its use animation
 // ends; the activity is done when every required item has been checked. While any item's use
 // animation runs, and for half a second after it ends, clicks on equipment are ignored, so only
-// one item is used at a time.
+// one item is used at a time; so are clicks while an observation cutscene holds the view.
 //
 // The equipment of the boat scene shares one class-wide record: which item was tagged last, how
 // many use animations run, which items have been checked. It describes the boat scene now

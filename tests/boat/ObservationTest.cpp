@@ -96,12 +96,13 @@ TEST_F(ObservationTest, EachCutsceneHoldsTheHandsAtItsOwnItemsSpot) {
   EXPECT_EQ(PanelTitle(), "Scuba Tank");
 }
 
-TEST_F(ObservationTest, AnotherItemTaggedAsTheCutsceneEndsStillLetsTheHandsGo) {
+TEST_F(ObservationTest, TheRestOfTheDeckWaitsForTheCutsceneToEnd) {
   StartSession(Gear());
   Tag("Scuba Tank");
   Run(6.5f);  // its use is over and has settled; the cutscene still holds the camera
   Tag("Thermometer");
-  ASSERT_EQ(TaggableEquipmentItem::LastTagged(), &ItemNamed("Thermometer"));
+  EXPECT_FALSE(ItemNamed("Thermometer").HasBeenTagged());
+  EXPECT_EQ(TaggableEquipmentItem::LastTagged(), &ItemNamed("Scuba Tank"));
   Run(1);
   EXPECT_TRUE(Boat().HasCameraControl());
   EXPECT_EQ(Boat().onControlCamera.Count(), 0u);
