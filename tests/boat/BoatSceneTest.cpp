@@ -13,6 +13,7 @@
 #include "boat/ObservableItem.h"
 #include "boat/TaggableEquipmentItem.h"
 #include "boat/TurbidityTube.h"
+#include "motion/MeshAnimator.h"
 #include "platform/base/Log.h"
 #include "platform/core/Find.h"
 #include "platform/core/Scene.h"
@@ -101,6 +102,27 @@ TEST_F(BoatSceneTest, EveryRequiredItemCanBeCheckedAndHasItsBarElement) {
   ASSERT_NE(tube, nullptr);
   ASSERT_NE(tube->equipmentItem.get(), nullptr);
   EXPECT_EQ(tube->equipmentItem->DisplayName(), "Turbidity Tube");
+}
+
+TEST_F(BoatSceneTest, TheTurbidityTubeFillsWhileItIsUsedAndIsEmptiedAfter) {
+  LoadBoat();
+  RunToStartPanel();
+  Hold(1);
+  const TurbidityTube* tube = FindObjectOfType<TurbidityTube>();
+  ASSERT_NE(tube, nullptr);
+  MeshAnimator& water = *tube->meshAnimator.get();
+  const std::string empty = water.DisplayedMesh();
+  EXPECT_FALSE(water.IsPlaying()) << "still until it is used";
+  Tag("Turbidity Tube");
+  std::set<std::string> shown;
+  while (TaggableEquipmentItem::TaggedRequiredCount() == 0 &&
+         Boat().DiveTimer()->CurrentTime() < 20) {
+    Frame();
+    shown.insert(water.DisplayedMesh());
+  }
+  EXPECT_GE(shown.size(), 10u) << "the water rises mesh by mesh";
+  EXPECT_FALSE(water.IsPlaying());
+  EXPECT_EQ(water.DisplayedMesh(), empty) << "poured out once read";
 }
 
 TEST_F(BoatSceneTest, CheckingEveryRequiredItemShowsTheRegionsWaterAndCompletes) {
