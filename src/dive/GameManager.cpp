@@ -1,6 +1,7 @@
 #include "dive/GameManager.h"
 
 #include "dive/EducationalDivePlayerController.h"
+#include "dive/GamifiedDiveController.h"
 #include "dive/PlayerController.h"
 #include "dive/UIManager.h"
 #include "platform/base/Log.h"
@@ -44,6 +45,7 @@ void GameManager::Awake() {
   // The diver carries one activity controller; only the matching reference is set.
   diveAndTagPlayerController =
       dynamic_cast<EducationalDivePlayerController*>(diver->GetComponent<PlayerController>());
+  playerController = diver->GetComponent<Bluecrest::GamifiedDiveController>();
 }
 
 GameManager* GameManager::Instance() {
@@ -60,6 +62,11 @@ platform::Transform* GameManager::Player() {
 EducationalDivePlayerController* GameManager::DiveAndTagPlayerController() {
   const GameManager* registry = Instance();
   return registry ? registry->diveAndTagPlayerController.get() : nullptr;
+}
+
+Bluecrest::GamifiedDiveController* GameManager::GamifiedPlayerController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->playerController.get() : nullptr;
 }
 
 bool GameManager::IsGamifiedVersion() {

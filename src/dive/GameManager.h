@@ -19,6 +19,9 @@ class SceneObject;
 class Transform;
 }  // namespace platform
 class EducationalDivePlayerController;
+namespace Bluecrest {
+class GamifiedDiveController;
+}  // namespace Bluecrest
 
 /// @brief The per-scene registry of the activity controller.
 class GameManager : public platform::Component {
@@ -34,6 +37,8 @@ class GameManager : public platform::Component {
   [[nodiscard]] static platform::Transform* Player();
   /// @brief The tag-and-learn dive's controller, or null (non-owning).
   [[nodiscard]] static EducationalDivePlayerController* DiveAndTagPlayerController();
+  /// @brief The gamified dive's controller, or null (non-owning).
+  [[nodiscard]] static Bluecrest::GamifiedDiveController* GamifiedPlayerController();
   /// @brief Whether this scene is the gamified dive (false without a registry).
   [[nodiscard]] static bool IsGamifiedVersion();
   /// @brief Shows a popup of `amount` points at `target`, then raises `onPointsGained`.
@@ -49,4 +54,5 @@ class GameManager : public platform::Component {
   bool isGamifiedVersion = false;
   platform::Ref<platform::SceneObject> player;
   platform::Ref<EducationalDivePlayerController> diveAndTagPlayerController;
+  platform::Ref<Bluecrest::GamifiedDiveController> playerController;
 };
