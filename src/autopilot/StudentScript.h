@@ -31,5 +31,7 @@ platform::Routine PlayEverything(Script& script);
 platform::Routine SignIn(Script& script, bool& ok);
 /// @brief Plays the tag-and-learn dive until the bar is full (or, idle, lets the time run out).
 platform::Routine PlayTagDive(Script& script, bool& ok);
+/// @brief Plays the two-site dive, reading every observation of both sites.
+platform::Routine PlaySitesDive(Script& script, bool& ok);
 
 }  // namespace autopilot

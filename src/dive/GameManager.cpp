@@ -42,8 +42,9 @@ void GameManager::Awake() {
     return;
   }
   // The diver carries one activity controller; only the matching reference is set.
+  activityController = diver->GetComponent<PlayerController>();
   diveAndTagPlayerController =
-      dynamic_cast<EducationalDivePlayerController*>(diver->GetComponent<PlayerController>());
+      dynamic_cast<EducationalDivePlayerController*>(activityController.get());
 }
 
 GameManager* GameManager::Instance() {
@@ -60,6 +61,11 @@ platform::Transform* GameManager::Player() {
 EducationalDivePlayerController* GameManager::DiveAndTagPlayerController() {
   const GameManager* registry = Instance();
   return registry ? registry->diveAndTagPlayerController.get() : nullptr;
+}
+
+PlayerController* GameManager::ActivityController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->activityController.get() : nullptr;
 }
 
 bool GameManager::IsGamifiedVersion() {
