@@ -73,6 +73,10 @@ int RunGame(const std::vector<std::string>& args) {
     std::cout << GameUsage();
     return 0;
   }
+  if (!platform::SceneManager::CanLoad(o.scene)) {
+    std::cerr << "reefscope: there is no scene named \"" << o.scene << "\"\n";
+    return 2;
+  }
   std::cout << "Reefscope " << platform::Application::version() << "\n";
 
   std::error_code ec;
@@ -129,7 +133,7 @@ int RunGame(const std::vector<std::string>& args) {
       pilot = std::make_unique<Autopilot>(plan, transcript);
       engine.AddSystem(pilot.get());
     }
-    platform::SceneManager::LoadScene("MainMenu");
+    platform::SceneManager::LoadScene(o.scene);
     const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;

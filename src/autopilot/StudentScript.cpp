@@ -326,6 +326,10 @@ platform::Routine FollowLink(Script& s, bool& ok) {
 }  // namespace
 
 platform::Routine PlayEverything(Script& s) {
+  if (CurrentScene() == "PhilippinesMenu") {
+    co_await PlayGamifiedDive(s);
+    co_return;
+  }
   bool ok = false;
   co_await SignIn(s, ok);
   if (!ok) co_return;

@@ -35,5 +35,7 @@ platform::Routine SignIn(Script& script, bool& ok);
 platform::Routine PlayTagDive(Script& script, bool& ok);
 /// @brief Plays the two-site dive, reading every observation of both sites.
 platform::Routine PlaySitesDive(Script& script, bool& ok);
+/// @brief Plays the gamified dive from its menu scene: one game in every mode.
+platform::Routine PlayGamifiedDive(Script& script);
 
 }  // namespace autopilot

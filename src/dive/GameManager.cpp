@@ -1,6 +1,7 @@
 #include "dive/GameManager.h"
 
 #include "dive/EducationalDivePlayerController.h"
+#include "dive/GamifiedDiveController.h"
 #include "dive/PlayerController.h"
 #include "dive/UIManager.h"
 #include "platform/base/Log.h"
@@ -45,6 +46,7 @@ void GameManager::Awake() {
   activityController = diver->GetComponent<PlayerController>();
   diveAndTagPlayerController =
       dynamic_cast<EducationalDivePlayerController*>(activityController.get());
+  playerController = diver->GetComponent<Bluecrest::GamifiedDiveController>();
 }
 
 GameManager* GameManager::Instance() {
@@ -61,6 +63,11 @@ platform::Transform* GameManager::Player() {
 EducationalDivePlayerController* GameManager::DiveAndTagPlayerController() {
   const GameManager* registry = Instance();
   return registry ? registry->diveAndTagPlayerController.get() : nullptr;
+}
+
+Bluecrest::GamifiedDiveController* GameManager::GamifiedPlayerController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->playerController.get() : nullptr;
 }
 
 PlayerController* GameManager::ActivityController() {

@@ -19,6 +19,9 @@ class SceneObject;
 class Transform;
 }  // namespace platform
 class EducationalDivePlayerController;
+namespace Bluecrest {
+class GamifiedDiveController;
+}  // namespace Bluecrest
 class ExaminingDivePlayerController;
 class PlayerController;
 
@@ -36,6 +39,8 @@ class GameManager : public platform::Component {
   [[nodiscard]] static platform::Transform* Player();
   /// @brief The tag-and-learn dive's controller, or null (non-owning).
   [[nodiscard]] static EducationalDivePlayerController* DiveAndTagPlayerController();
+  /// @brief The gamified dive's controller, or null (non-owning).
+  [[nodiscard]] static Bluecrest::GamifiedDiveController* GamifiedPlayerController();
   /// @brief The site-examining dive's controller, or null (non-owning). Defined beside that
   /// controller (src/examining), which the registry cannot depend on.
   [[nodiscard]] static ExaminingDivePlayerController* ExaminingPlayerController();
@@ -56,5 +61,6 @@ class GameManager : public platform::Component {
   bool isGamifiedVersion = false;
   platform::Ref<platform::SceneObject> player;
   platform::Ref<EducationalDivePlayerController> diveAndTagPlayerController;
+  platform::Ref<Bluecrest::GamifiedDiveController> playerController;
   platform::Ref<PlayerController> activityController;
 };

@@ -2,6 +2,7 @@
 // against classroom services started here, and the student's journal holds what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -106,7 +107,10 @@ TEST_F(AutoplayTest, TheStudentReadsEveryObservationOfBothSitesIntoTheJournal) {
   std::vector<std::string> expected;
   for (const auto& site : region) {
     const std::string name = site["siteName"];
-    EXPECT_NE(run.output.find("Title: Dive site:  " + name), std::string::npos) << name;
+    // The buoy names the site being dived, one word a line.
+    std::string buoy = name;
+    std::replace(buoy.begin(), buoy.end(), ' ', '|');
+    EXPECT_NE(run.output.find("StatusText: DIVE SITE:|" + buoy), std::string::npos) << name;
     for (const auto& observation : site["siteObservations"]) {
       EXPECT_NE(run.output.find("Content: " + observation.get<std::string>()), std::string::npos);
       expected.push_back("Read an observation at " + name + ": \"" +
