@@ -297,6 +297,8 @@ platform::Routine PlayScene(Script& s, const std::string& scene, bool& ok) {
     co_await PlayTagDive(s, ok);
   } else if (scene == "Boat") {
     co_await PlayBoat(s, ok);
+  } else if (scene == "Sites") {
+    co_await PlaySitesDive(s, ok);
   } else {
     s.Say("autopilot: looks around " + scene);
   }

@@ -35,6 +35,8 @@ platform::Routine SignIn(Script& script, bool& ok);
 platform::Routine PlayTagDive(Script& script, bool& ok);
 /// @brief Checks the boat's equipment until the equipment bar is full.
 platform::Routine PlayBoat(Script& script, bool& ok);
+/// @brief Plays the two-site dive, reading every observation of both sites.
+platform::Routine PlaySitesDive(Script& script, bool& ok);
 /// @brief Plays the gamified dive from its menu scene: one game in every mode.
 platform::Routine PlayGamifiedDive(Script& script);
 
