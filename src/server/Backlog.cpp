@@ -1,5 +1,6 @@
 #include "server/Backlog.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "server/HttpHelpers.h"
@@ -35,13 +36,72 @@ BacklogEntry ReadEntry(const json& entry) {
   return {std::move(request), ""};
 }
 
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr size_t kShown = 60;
+  std::string shown(text.substr(0, kShown));
+  // Never cut a character in two: the excerpt goes back in a JSON answer.
+  while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+    shown.pop_back();
+  }
+  if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+  return text.size() > kShown ? shown + "..." : shown;
+}
+
+// The game writes every entry as {"url":"...: that text cannot occur inside a JSON string (its
+// quotes would be escaped there), so each occurrence at the start or after a comma begins an
+// entry even when the text around it is damaged.
+std::optional<std::vector<BacklogEntry>> SplitEntries(std::string_view text, std::string* error) {
+  constexpr std::string_view kStart = "{\"url\":\"";
+  text = Trim(text);
+  if (text.substr(0, 9) == "{\"data\":[") text.remove_prefix(9);
+  text = Trim(text);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "]}") text.remove_suffix(2);
+  std::vector<size_t> starts;
+  for (size_t at = text.find(kStart); at != std::string_view::npos;
+       at = text.find(kStart, at + 1)) {
+    if (at == 0 || text[at - 1] == ',') starts.push_back(at);
+  }
+  if (starts.empty()) {
+    *error = "the \"data\" field is not JSON and holds no entry";
+    return std::nullopt;
+  }
+  std::vector<BacklogEntry> entries;
+  if (!Trim(text.substr(0, starts[0])).empty()) {
+    entries.push_back({std::nullopt, "damaged text before the first entry: " +
+                                         Excerpt(text.substr(0, starts[0]))});
+  }
+  for (size_t i = 0; i < starts.size(); ++i) {
+    size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();  // drop the comma
+    std::string_view piece = text.substr(starts[i], end - starts[i]);
+    json entry = json::parse(piece, nullptr, false);
+    if (entry.is_discarded()) {
+      entries.push_back({std::nullopt, "a damaged entry (not JSON): " + Excerpt(piece)});
+    } else {
+      entries.push_back(ReadEntry(entry));
+    }
+  }
+  return entries;
+}
+
 }  // namespace
 
-std::optional<std::vector<BacklogEntry>> ParseBacklog(std::string_view text, std::string* error) {
+std::optional<std::vector<BacklogEntry>> ParseBacklog(std::string_view text, std::string* error,
+                                                      bool* split) {
+  if (split != nullptr) *split = false;
   json wrapper = json::parse(text, nullptr, false);
   if (wrapper.is_discarded()) {
-    *error = "the \"data\" field is not JSON";
-    return std::nullopt;
+    if (split != nullptr) *split = true;
+    return SplitEntries(text, error);
   }
   if (!wrapper.is_object() || !wrapper.contains("data") || !wrapper["data"].is_array()) {
     *error = "the \"data\" field must be {\"data\":[entries]}";

@@ -150,7 +150,7 @@ TEST_F(ServerTest, BadRequestsAreRefusedAndChangeNothing) {
       {"unknown uuid", [&] { return PostForm("/api/taggedOrganism", replaced("uuid", "nobody")); },
        404},
       {"course of another class",
-       [&] { return PostForm("/api/taggedOrganism", replaced("uuid", otherUuid)); }, 400},
+       [&] { return PostForm("/api/taggedOrganism", replaced("uuid", otherUuid)); }, 403},
       {"not UTF-8",
        [&] { return PostForm("/api/taggedOrganism", replaced("creatureName", "\xff")); }, 400},
       {"field given twice",
