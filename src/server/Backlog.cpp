@@ -57,6 +57,30 @@ std::string Excerpt(std::string_view text) {
   return text.size() > kShown ? shown + "..." : shown;
 }
 
+// Where the JSON object at the start of `text` ends (one past its closing brace), or npos when
+// it never closes.
+size_t ObjectEnd(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The game writes every entry as {"url":"...: that text cannot occur inside a JSON string (its
 // quotes would be escaped there), so each occurrence at the start or after a comma begins an
 // entry even when the text around it is damaged.
@@ -65,7 +89,6 @@ std::optional<std::vector<BacklogEntry>> SplitEntries(std::string_view text, std
   text = Trim(text);
   if (text.substr(0, 9) == "{\"data\":[") text.remove_prefix(9);
   text = Trim(text);
-  if (text.size() >= 2 && text.substr(text.size() - 2) == "]}") text.remove_suffix(2);
   std::vector<size_t> starts;
   for (size_t at = text.find(kStart); at != std::string_view::npos;
        at = text.find(kStart, at + 1)) {
@@ -83,11 +106,20 @@ std::optional<std::vector<BacklogEntry>> SplitEntries(std::string_view text, std
   for (size_t i = 0; i < starts.size(); ++i) {
     size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();  // drop the comma
     std::string_view piece = text.substr(starts[i], end - starts[i]);
-    json entry = json::parse(piece, nullptr, false);
+    size_t objectEnd = ObjectEnd(piece);
+    json entry = objectEnd == std::string_view::npos
+                     ? json(json::value_t::discarded)
+                     : json::parse(piece.substr(0, objectEnd), nullptr, false);
     if (entry.is_discarded()) {
       entries.push_back({std::nullopt, "a damaged entry (not JSON): " + Excerpt(piece)});
-    } else {
-      entries.push_back(ReadEntry(entry));
+      continue;
+    }
+    entries.push_back(ReadEntry(entry));
+    std::string_view rest = Trim(piece.substr(objectEnd));
+    if (!rest.empty() && rest.front() == ',') rest = Trim(rest.substr(1));
+    bool wrapperEnd = i + 1 == starts.size() && rest == "]}";
+    if (!rest.empty() && !wrapperEnd) {
+      entries.push_back({std::nullopt, "damaged text between entries: " + Excerpt(rest)});
     }
   }
   return entries;
