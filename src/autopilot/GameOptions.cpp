@@ -23,7 +23,8 @@ Options:
   --dashboard-url URL    the teacher dashboard's base address, ending in "/api"
   --data-dir DIR         where the game keeps its preferences (default: $XDG_DATA_HOME/reefscope)
   --class-code CODE      the class code the autopilot types (default: the demo class's)
-  --player "First Last"  who the autopilot picks (default: the first member listed)
+  --player "First Last"  who the autopilot picks, matched as the member list shows names
+                         (case, accents and apostrophes aside; default: the first listed)
   --autoplay[=MODE]      let the autopilot play: "play" (default) plays every unlocked activity,
                          "idle" starts the dive and lets the time run out
   --max-seconds S        simulated seconds before the run stops

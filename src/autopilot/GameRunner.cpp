@@ -101,6 +101,14 @@ int RunGame(const std::vector<std::string>& args) {
     PointAt(o.accountsUrl, o.dashboardUrl);
   }
 
+  // Headless, nobody but the autopilot can press a button: without it the run only idles.
+  if (o.autoplay == AutoplayMode::Off)
+    std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
+                 "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
+                 "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
+                 "the options.\n"
+              << std::flush;
+
   // The game's own log is for developers; the transcript is what the student saw.
   platform::Log::SetQuiet(o.autoplay != AutoplayMode::Off);
   Transcript transcript([](const std::string& line) { std::cout << line << "\n" << std::flush; });

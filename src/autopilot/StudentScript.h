@@ -16,6 +16,8 @@ struct Script {
   AutoplayMode mode = AutoplayMode::Play;
   std::string classCode;
   std::string player;
+  std::string picked;      ///< the member entry picked, as the list showed it
+  bool typedCode = false;  ///< the class code of this run has been typed
   Transcript* transcript = nullptr;
   bool finished = false;
   bool succeeded = false;

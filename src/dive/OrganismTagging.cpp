@@ -57,11 +57,6 @@ void OrganismTagging::TaggedItem(TaggableOrganism& organism) {
 
 void OrganismTagging::TagAndLearn(TaggableOrganism& organism) {
   if (EducationalDivePlayerController* dive = GameManager::DiveAndTagPlayerController()) {
-    // Before the start click and after the end the reef is scenery: the start click must not
-    // tag the fish in view, and nothing reaches the journal after the dive has ended.
-    using State = PlayerController::GameState;
-    if (dive->gameState != State::InProgress && dive->gameState != State::Transitioning) return;
-
     const std::string title =
         organism.DisplayName().empty() ? organism.gameObject().name() : organism.DisplayName();
     dive->ShowOrganismCard(title, CardText(organism.ConsumerLevel(), organism.DisplayInformation()),

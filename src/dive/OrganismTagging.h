@@ -3,7 +3,8 @@
 // food-pyramid panel; the first tag of each organism is reported to the teacher dashboard,
 // lights its picture on the organism bar with the reward sound, and may complete the bar. The
 // gamified dive counts and scores its tags instead, through the handler it installs here.
-// Nothing happens while the pause menu holds the game, nor outside the running dive.
+// Nothing happens while the pause menu holds the game; in any other moment of the dive (the
+// start press, the seconds after the end) a tag counts, so no tag is lost to the journal.
 
 #include <functional>
 #include <string>

@@ -95,6 +95,69 @@ TEST_F(AutoplayTest, IdleDiverSeesTheLowOxygenWarningAndTheTimedEnd) {
   EXPECT_EQ(run.output.find("/taggedOrganism"), std::string::npos);
 }
 
+size_t Occurrences(const std::string& text, const std::string& fragment) {
+  size_t n = 0;
+  for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(AutoplayTest, AMistypedCodeRememberedFromAnEarlierRunIsTriedAgainWithTheRightOne) {
+  // The mistyped code is stored before the service says it matches no class.
+  const RunResult mistyped = RunGame(Args("--autoplay --class-code ZZ9ZZ"));
+  EXPECT_EQ(mistyped.status, 1) << mistyped.output;
+  EXPECT_NE(mistyped.output.find("the class code ZZ9ZZ matches no class"), std::string::npos)
+      << mistyped.output;
+
+  const RunResult run = RunGame(Args("--autoplay"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t invalid = run.output.find("Title: INVALID VR EXPERIENCE CODE: ZZ9ZZ");
+  const size_t again = run.output.find("clicks TRY AGAIN");
+  const size_t typed = run.output.find("types the class code REEF5");
+  ASSERT_NE(invalid, std::string::npos) << run.output;
+  EXPECT_LT(invalid, again);
+  EXPECT_LT(again, typed);
+  EXPECT_NE(run.output.find("SCIENTIST: "), std::string::npos);
+  EXPECT_NE(run.output.find("autopilot: done"), std::string::npos);
+  // Each text once, however long the screen stays up.
+  EXPECT_EQ(Occurrences(run.output, "Label: TRY AGAIN"), 1u) << run.output;
+  EXPECT_EQ(Occurrences(run.output, "Label: CANCEL"), 1u) << run.output;
+}
+
+TEST_F(AutoplayTest, PlayerIsFoundAsTheListShowsNamesOrRefusedAtOnce) {
+  const struct {
+    const char* player;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"kai nakamura", 0, "autopilot: picks KAI NAKAMURA"},
+      {"ELODIE ABREGO", 0, "autopilot: picks ÉLODIE ÁBREGO"},
+      {"liam oconnor", 0, "autopilot: picks LIAM O'CONNOR"},
+      {"Kai Nakamoto", 1,
+       "there is no \"Kai Nakamoto\" in the class; the list shows ÉLODIE ÁBREGO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.player);
+    std::filesystem::remove_all(dir / "game");
+    const RunResult run = RunGame(
+        Args("--autoplay=idle --max-seconds 20 --player \"" + std::string(c.player) + "\""));
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    if (c.status == 0) {
+      EXPECT_NE(run.output.find("dashboard <- POST /findUserProgress"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output.find("/findUserProgress"), std::string::npos) << "nobody signed in";
+    }
+  }
+}
+
+TEST_F(AutoplayTest, WithoutTheAutopilotTheProgramSaysWhyNothingHappens) {
+  const RunResult run = RunGame(Args("--max-seconds 1"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Occurrences(run.output, "No window and no --autoplay"), 1u) << run.output;
+  EXPECT_NE(run.output.find("Add --autoplay to let the autopilot"), std::string::npos);
+}
+
 TEST_F(AutoplayTest, BadOptionsAreRefusedClearly) {
   const RunResult run = RunGame("--platform moon");
   EXPECT_EQ(run.status, 2);
