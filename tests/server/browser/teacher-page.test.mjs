@@ -114,3 +114,22 @@ test('the teacher adds and removes a student, and exports the journal', async ()
   assert.ok(lines.some((line) => line.startsWith('Kai Nakamura,Tag,')), csv);
   await page.close();
 });
+
+test('a lock reaches a device that remembers its student at its next progress check', async () => {
+  // Kai's headset from the earlier test remembers him: it signs in again by itself.
+  const page = await browser.newPage();
+  await page.goto(services.url + '/class/REEF5');
+  await page.getByRole('button', { name: 'Lock Tag' }).click();
+  assert.match(await page.locator('.notice').textContent(), /^Tag locked\./);
+
+  const locked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '40']);
+  assert.match(locked.output, /dashboard <- POST \/findUserProgress/, locked.output);
+  assert.doesNotMatch(locked.output, /chooses TAG DIVE/, locked.output);
+
+  // Unlocked again, the same device goes in: the refusal was the lock's doing.
+  await page.goto(services.url + '/class/REEF5');
+  await page.getByRole('button', { name: 'Unlock Tag' }).click();
+  const unlocked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '40']);
+  assert.match(unlocked.output, /chooses TAG DIVE/, unlocked.output);
+  await page.close();
+});
