@@ -3,14 +3,14 @@
 // run, a minimal server built on the same HTTP library that answers without storing anything.
 // Also raw SQLite commits, one row each and many rows each, for the storage's own limit.
 //
-//   services-load [--clients N] [--requests N] [--seconds S] [--pages N]
+//   services-load [--clients N] [--requests N] [--seconds S] [--pages N] [--baseline 0|1]
 //
 // Every figure is printed beside its baseline; nothing is asserted.
 
 #include <curl/curl.h>
-#include <sys/socket.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,9 +32,10 @@ constexpr int64_t kNewYear2024 = 638396640000000000LL;
 
 struct Settings {
   int clients = 50;
-  int requests = 200;   // per client
-  double seconds = 20;  // the whole run of one target stops by then
-  int pages = 5;        // live teacher pages open during the services' run
+  int requests = 200;    // per client
+  double seconds = 20;   // the whole run of one target stops by then
+  int pages = 5;         // live teacher pages open during the services' run
+  bool baseline = true;  // --baseline 0 measures the services alone (for a profiler)
 };
 
 struct Figures {
@@ -70,14 +71,10 @@ void Prepare(Client& client, const std::string& url, int serial) {
   if (client.form != nullptr) curl_mime_free(client.form);
   client.form = curl_mime_init(client.easy);
   const std::pair<const char*, std::string> fields[] = {
-      {"sceneId", "vrdive"},
-      {"courseId", "load-course"},
-      {"uuid", client.uuid},
-      {"diveId", "G1.4_L-load"},
-      {"location", "(1.0, 2.0, 3.0)"},
-      {"eventTime", std::to_string(kNewYear2024 + serial)},
-      {"pyramidLocation", "2"},
-      {"creatureName", "Clownfish"}};
+      {"sceneId", "vrdive"},           {"courseId", "load-course"},
+      {"uuid", client.uuid},           {"diveId", "G1.4_L-load"},
+      {"location", "(1.0, 2.0, 3.0)"}, {"eventTime", std::to_string(kNewYear2024 + serial)},
+      {"pyramidLocation", "2"},        {"creatureName", "Clownfish"}};
   for (const auto& [name, value] : fields) {
     curl_mimepart* part = curl_mime_addpart(client.form);
     curl_mime_name(part, name);
@@ -260,17 +257,17 @@ int main(int argc, char** argv) {
     if (option == "--requests") settings.requests = std::max(1, int(value));
     if (option == "--seconds") settings.seconds = std::min(120.0, std::max(1.0, value));
     if (option == "--pages") settings.pages = std::max(0, int(value));
+    if (option == "--baseline") settings.baseline = value != 0;
   }
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("reefscope-load-" + std::to_string(std::random_device{}()));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("reefscope-load-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   std::printf("%d clients x %d reports (at most %.0f s each run), loopback only\n",
               settings.clients, settings.requests, settings.seconds);
 
   Figures minimal;
-  {
+  if (settings.baseline) {
     MinimalServer baseline(size_t(settings.clients) + 14);
     std::vector<std::string> uuids{"00000000-0000-4000-8000-000000000000"};
     minimal = Load("minimal server (same HTTP library)",

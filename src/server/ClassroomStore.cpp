@@ -200,10 +200,11 @@ std::optional<int64_t> ClassroomStore::AddMember(std::string_view code, MemberRo
   return InsertMember(*use, found->id, role, member, error);
 }
 
-std::optional<int64_t> ClassroomStore::InsertMember(Connection& connection, int64_t classId, MemberRole role,
-                                                    const NewMember& member, std::string* error) {
-  Statement insert =
-      connection.Prepare("INSERT INTO members(class_id, role, first_name, last_name) VALUES(?1,?2,?3,?4)");
+std::optional<int64_t> ClassroomStore::InsertMember(Connection& connection, int64_t classId,
+                                                    MemberRole role, const NewMember& member,
+                                                    std::string* error) {
+  Statement insert = connection.Prepare(
+      "INSERT INTO members(class_id, role, first_name, last_name) VALUES(?1,?2,?3,?4)");
   insert.Bind(1, classId)
       .Bind(2, role == MemberRole::Teacher ? "teacher" : "student")
       .Bind(3, TrimBlanks(member.firstName))
@@ -326,10 +327,19 @@ std::vector<MemberInfo> ClassroomStore::Members(int64_t classId) {
 }
 
 std::optional<MemberInfo> ClassroomStore::FindMember(int64_t classId, int64_t memberId) {
-  for (MemberInfo& member : Members(classId)) {
-    if (member.id == memberId) return std::move(member);
-  }
-  return std::nullopt;
+  auto use = db_.Lock();
+  Statement query = use->Prepare(
+      "SELECT id, class_id, role, first_name, last_name FROM members WHERE id = ?1 AND "
+      "class_id = ?2");
+  query.Bind(1, memberId).Bind(2, classId);
+  if (!query.Next()) return std::nullopt;
+  MemberInfo member;
+  member.id = query.Int(0);
+  member.classId = query.Int(1);
+  member.role = query.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
+  member.firstName = query.Text(3);
+  member.lastName = query.Text(4);
+  return member;
 }
 
 bool ClassroomStore::SetActivityOpen(int64_t classId, Activity activity, bool open) {
@@ -337,7 +347,7 @@ bool ClassroomStore::SetActivityOpen(int64_t classId, Activity activity, bool op
   auto use = db_.Lock();
   Statement update =
       use->Prepare("UPDATE classes SET " + column +
-                  " = ?1, revision = revision + 1 WHERE id = ?2 AND " + column + " <> ?1");
+                   " = ?1, revision = revision + 1 WHERE id = ?2 AND " + column + " <> ?1");
   update.Bind(1, int64_t{open ? 1 : 0}).Bind(2, classId);
   return update.Run();
 }
@@ -375,8 +385,8 @@ std::optional<ProgressInfo> ClassroomStore::OpenProgress(int64_t classId, int64_
   {
     // OR IGNORE: when two first requests race, the one that came second keeps the first uuid.
     auto use = db_.Lock();
-    Statement insert =
-        use->Prepare("INSERT OR IGNORE INTO students(uuid, member_id, class_id) VALUES(?1, ?2, ?3)");
+    Statement insert = use->Prepare(
+        "INSERT OR IGNORE INTO students(uuid, member_id, class_id) VALUES(?1, ?2, ?3)");
     insert.Bind(1, *uuid).Bind(2, memberId).Bind(3, classId);
     if (!insert.Run()) return std::nullopt;
   }

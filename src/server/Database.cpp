@@ -88,9 +88,8 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, std::strin
   sqlite3* db = nullptr;
   // Each connection serves one thread at a time (the pool sees to it), so SQLite's own locks
   // around every call are not needed.
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     if (error) *error = "cannot open the database \"" + path + "\": " + sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -152,6 +151,17 @@ int Connection::Changes() const {
 
 std::string Connection::LastError() const {
   return sqlite3_errmsg(db_);
+}
+
+void Connection::CheckpointByHand() {
+  sqlite3_wal_autocheckpoint(db_, 0);
+}
+
+int Connection::Checkpoint() {
+  int logged = 0;
+  int copied = 0;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  return logged - copied;
 }
 
 Database::Use::~Use() {

@@ -76,6 +76,11 @@ class Connection {
   [[nodiscard]] int Changes() const;
   /// @brief The connection's last error message.
   [[nodiscard]] std::string LastError() const;
+  /// @brief Leaves copying the write-ahead log into the database to `Checkpoint`.
+  void CheckpointByHand();
+  /// @brief Copies what it can of the write-ahead log into the database without waiting for
+  /// readers; the number of log pages still to copy.
+  int Checkpoint();
 
  private:
   explicit Connection(sqlite3* db) : db_(db) {}

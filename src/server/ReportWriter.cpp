@@ -1,10 +1,15 @@
 #include "server/ReportWriter.h"
 
 #include <array>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace server {
 namespace {
+
+// Commits between copies of the log into the database while reports keep coming.
+constexpr size_t kCheckpointAfter = 2000;
+constexpr std::chrono::seconds kQuiet{1};
 
 constexpr std::array<std::string_view, 4> kMarkDone{
     "UPDATE students SET hunt_done = 1, revision = revision + 1 WHERE id = ?1 AND hunt_done = 0",
@@ -29,6 +34,9 @@ bool ReportWriter::Start(std::string* error) {
   if (thread_.joinable()) return true;
   connection_ = db_.OpenConnection(error);
   if (!connection_) return false;
+  // Copying the log into the database is left for quiet moments (below), so that it never
+  // lengthens the commit a waiting class's reports are in.
+  connection_->CheckpointByHand();
   stopping_ = false;
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -59,16 +67,32 @@ RecordResult ReportWriter::Record(int64_t studentId, const ValidReport& report, 
 
 void ReportWriter::Run() {
   std::vector<Pending> group;
+  size_t sinceCheckpoint = 0;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      arrived_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, and everything asked for is written
+      auto ready = [this] { return stopping_ || !queue_.empty(); };
+      // A second without reports is a good moment to copy the log over into the database.
+      if (sinceCheckpoint > 0 && !arrived_.wait_for(lock, kQuiet, ready)) {
+        lock.unlock();
+        connection_->Checkpoint();
+        sinceCheckpoint = 0;
+        continue;
+      }
+      arrived_.wait(lock, ready);
+      if (queue_.empty()) break;  // stopping, and everything asked for is written
       group.swap(queue_);
     }
     Commit(group);
     group.clear();
+    // A log that has grown long is copied anyway, so it never grows without bound under a
+    // load that never pauses.
+    if (++sinceCheckpoint >= kCheckpointAfter) {
+      connection_->Checkpoint();
+      sinceCheckpoint = 0;
+    }
   }
+  connection_->Checkpoint();
 }
 
 void ReportWriter::Commit(std::vector<Pending>& group) {
@@ -77,10 +101,10 @@ void ReportWriter::Commit(std::vector<Pending>& group) {
   if (transaction.Began()) {
     for (size_t i = 0; i < group.size(); ++i) {
       // Each report is a step of its own: a failure rolls back that report alone.
-      connection_->Exec("SAVEPOINT report");
+      connection_->Prepare("SAVEPOINT report").Run();
       results[i] = Write(group[i]);
-      if (results[i] == RecordResult::Failed) connection_->Exec("ROLLBACK TO report");
-      connection_->Exec("RELEASE report");
+      if (results[i] == RecordResult::Failed) connection_->Prepare("ROLLBACK TO report").Run();
+      connection_->Prepare("RELEASE report").Run();
     }
     if (!transaction.Commit()) results.assign(group.size(), RecordResult::Failed);
   }

@@ -229,8 +229,8 @@ std::vector<SessionInfo> TeacherAccounts::SessionsOf(std::optional<int64_t> acco
   auto use = db_.Lock();
   Statement query =
       use->Prepare(std::string(kSessionColumns) +
-                  (accountId ? "WHERE s.account_id = ?1" : "WHERE s.account_id IS NULL") +
-                  " ORDER BY s.created_ticks DESC, s.id DESC");
+                   (accountId ? "WHERE s.account_id = ?1" : "WHERE s.account_id IS NULL") +
+                   " ORDER BY s.created_ticks DESC, s.id DESC");
   if (accountId) query.Bind(1, *accountId);
   std::vector<SessionInfo> sessions;
   while (query.Next()) sessions.push_back(ReadSession(query));
@@ -241,7 +241,7 @@ bool TeacherAccounts::EndSession(int64_t sessionId, std::optional<int64_t> accou
   auto use = db_.Lock();
   Statement remove =
       use->Prepare(accountId ? "DELETE FROM sessions WHERE id = ?1 AND account_id = ?2"
-                            : "DELETE FROM sessions WHERE id = ?1 AND account_id IS NULL");
+                             : "DELETE FROM sessions WHERE id = ?1 AND account_id IS NULL");
   remove.Bind(1, sessionId);
   if (accountId) remove.Bind(2, *accountId);
   return remove.Run() && use->Changes() > 0;

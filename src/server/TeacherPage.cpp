@@ -1,8 +1,8 @@
 #include "server/TeacherPage.h"
 
 #include <memory>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "server/ClassViews.h"
 #include "server/HttpHelpers.h"
@@ -162,48 +162,48 @@ void TeacherPage::StreamClass(const Request& request, Response& response) {
   const Request* asked = &request;  // alive while its answer is being written
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Accel-Buffering", "no");
-  response.set_chunked_content_provider(
-      "text/event-stream", [this, info, seen, asked](size_t, httplib::DataSink& sink) {
-        auto next = seen->sent + kGathering;
-        if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
-        LiveChanges changes = context_.live.Wait(info.id, seen->seen, kHeartbeat);
-        if (changes.closed) {
-          sink.done();
-          return true;
+  response.set_chunked_content_provider("text/event-stream", [this, info, seen, asked](
+                                                                 size_t, httplib::DataSink& sink) {
+    auto next = seen->sent + kGathering;
+    if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
+    LiveChanges changes = context_.live.Wait(info.id, seen->seen, kHeartbeat);
+    if (changes.closed) {
+      sink.done();
+      return true;
+    }
+    std::string out;
+    if (!context_.auth.Identify(*asked)) {
+      out = Event("end", changes.upTo, nlohmann::json::object());  // signed out elsewhere
+    } else if (changes.wholeClass) {
+      out = Event("reload", changes.upTo, nlohmann::json::object());
+    } else {
+      for (int64_t memberId : changes.members) {
+        std::string id = "row-" + std::to_string(memberId);
+        std::optional<MemberInfo> member = context_.store.FindMember(info.id, memberId);
+        if (!member || member->role != MemberRole::Student) {
+          out += Event("remove", changes.upTo, {{"id", id}});
+          continue;
         }
-        std::string out;
-        if (!context_.auth.Identify(*asked)) {
-          out = Event("end", changes.upTo, nlohmann::json::object());  // signed out elsewhere
-        } else if (changes.wholeClass) {
-          out = Event("reload", changes.upTo, nlohmann::json::object());
-        } else {
-          for (int64_t memberId : changes.members) {
-            std::string id = "row-" + std::to_string(memberId);
-            std::optional<MemberInfo> member = context_.store.FindMember(info.id, memberId);
-            if (!member || member->role != MemberRole::Student) {
-              out += Event("remove", changes.upTo, {{"id", id}});
-              continue;
-            }
-            out += Event("row", changes.upTo,
-                         {{"id", id},
-                          {"into", "grid-rows"},
-                          {"html", GridRow(info, BuildRow(context_, std::move(*member)))}});
-          }
-          if (!changes.members.empty()) {
-            out += Event("row", changes.upTo,
-                         {{"id", "class-summary"}, {"html", ClassSummaryLine(Facts(context_, info))}});
-          }
-        }
-        seen->seen = changes.upTo;
-        seen->sent = std::chrono::steady_clock::now();
-        if (out.empty()) out = ": still here\n\n";
-        if (!sink.write(out.data(), out.size())) return false;
-        if (out.find("event: end") != std::string::npos ||
-            out.find("event: reload") != std::string::npos) {
-          sink.done();
-        }
-        return true;
-      });
+        out += Event("row", changes.upTo,
+                     {{"id", id},
+                      {"into", "grid-rows"},
+                      {"html", GridRow(info, BuildRow(context_, std::move(*member)))}});
+      }
+      if (!changes.members.empty()) {
+        out += Event("row", changes.upTo,
+                     {{"id", "class-summary"}, {"html", ClassSummaryLine(Facts(context_, info))}});
+      }
+    }
+    seen->seen = changes.upTo;
+    seen->sent = std::chrono::steady_clock::now();
+    if (out.empty()) out = ": still here\n\n";
+    if (!sink.write(out.data(), out.size())) return false;
+    if (out.find("event: end") != std::string::npos ||
+        out.find("event: reload") != std::string::npos) {
+      sink.done();
+    }
+    return true;
+  });
 }
 
 void TeacherPage::ShowStudent(const Request& request, Response& response) {
