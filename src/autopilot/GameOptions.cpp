@@ -7,7 +7,7 @@ namespace {
 bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
-         name == "--platform" || name == "--page-url";
+         name == "--platform" || name == "--page-url" || name == "--scene" || name == "--open-url";
 }
 
 }  // namespace
@@ -30,6 +30,10 @@ Options:
   --max-seconds S        simulated seconds before the run stops
   --platform P           desktop, android or web (default: desktop)
   --page-url URL         the hosting page's address of a web build, with its query
+  --scene NAME           start in this scene (default: MainMenu; PhilippinesMenu is the
+                         gamified dive, whose autopilot plays one game in every mode)
+  --open-url URL         an address the desktop opens the game with (the end of a Google
+                         sign-in); a game already running on the same data folder takes it
   --help                 this text
 )";
 }
@@ -72,6 +76,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       *error = "unknown option \"" + args[i] + "\" (see --help)";
       return std::nullopt;
     }
+    // A desktop entry started without an address leaves its "--open-url %u" bare.
+    if (!hasValue && name == "--open-url" && i + 1 >= args.size()) continue;
     if (!hasValue) {
       if (i + 1 >= args.size()) {
         *error = name + " needs a value";
@@ -91,7 +97,16 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.player = value;
     else if (name == "--page-url")
       o.pageUrl = value;
-    else if (name == "--platform") {
+    else if (name == "--scene") {
+      // A name from the content's scenes, never a path out of them.
+      if (value.empty() || value.find_first_of("/\\") != std::string::npos || value[0] == '.') {
+        *error = "--scene takes the name of a scene (as in content/scenes), not \"" + value + "\"";
+        return std::nullopt;
+      }
+      o.scene = value;
+    } else if (name == "--open-url") {
+      o.openUrl = value;
+    } else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";
         return std::nullopt;

@@ -28,8 +28,7 @@ using Tidemark::InputHelper;
 // The registry sits below the activities and cannot know this type: its hunt accessor lives
 // with the hunt.
 HuntingActivity::Player* GameManager::HuntPlayerController() {
-  platform::Transform* diver = Player();
-  return diver ? diver->gameObject().GetComponent<HuntingActivity::Player>() : nullptr;
+  return dynamic_cast<HuntingActivity::Player*>(ActivityController());
 }
 
 namespace HuntingActivity {

@@ -139,7 +139,10 @@ void SceneManager::StepLoads() {
   for (auto& op : State().pending) {
     if (op->unload_ || op->framesLoading_ >= kFramesToLoad) continue;
     ++op->framesLoading_;
-    op->progress_ = 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
+    // Exactly 0.9 once loaded, so that a caller's "progress >= 0.9" sees the load as ready.
+    op->progress_ = op->framesLoading_ >= kFramesToLoad
+                        ? 0.9f
+                        : 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
   }
 }
 
