@@ -18,15 +18,15 @@ namespace {
 const std::vector<Member> kStudents = {{"41", "Ana", "Ábrego"}, {"42", "Kai", "Moana"}};
 
 // What the activity does is not the menu's business: a stand-in sends the student straight back.
-struct StandInActivity {
-  explicit StandInActivity(const std::string& scene) {
+struct StandInScene {
+  explicit StandInScene(const std::string& scene) {
     SceneManager::RegisterBuilder(scene, [](Scene& s) {
       SceneLoader::Build(s, Json::parse(R"({"objects": [{"name": "StandIn", "components": [
-                {"type": "PlaceholderActivity", "message": "back soon", "seconds": 5}]}]})"),
+                {"type": "StandInActivity", "message": "back soon", "seconds": 5}]}]})"),
                          "StandIn");
     });
   }
-  ~StandInActivity() { SceneManager::ClearBuilders(); }
+  ~StandInScene() { SceneManager::ClearBuilders(); }
 };
 
 class MainMenuLaunchTest : public MenuTest {
@@ -138,7 +138,7 @@ TEST_F(MainMenuLaunchTest, VrToggleAndBackKeyFollowTheDevice) {
 
 TEST_F(MainMenuLaunchTest, PageBackAtItsMenuAsksToCloseTheTab) {
   SetProgress(ProgressAnswer("L1", "U-42", "EASTERN PACIFIC", {1, 1, 1, 1}, {0, 0, 0, 0}));
-  const StandInActivity hunt("Hunt");
+  const StandInScene hunt("Hunt");
   OpenPage("quicklaunch=AB3CD&userid=42&scene=hunt");
   ASSERT_TRUE(WaitFor([] { return Shown(kClickToContinue); }));
   Press();
