@@ -1,34 +1,18 @@
 #include "BoatFixture.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "boat/TaggableEquipmentItem.h"
-#include "dashboard/DashboardPoster.h"
-#include "dive/InfoPanel.h"
 #include "dive/TagRewardSFXPlayer.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/base/Clock.h"
-#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
-#include "platform/core/Config.h"
 #include "platform/core/Find.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/input/Input.h"
-#include "platform/net/HttpTransport.h"
-#include "platform/render/Camera.h"
-#include "platform/storage/EncryptedPrefs.h"
-#include "platform/storage/Prefs.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/xr/XR.h"
-#include "session/GamePlayerInfo.h"
+#include "platform/core/Transform.h"
 #include "sites/BoatSiteSet.h"
+#include "support/ActivityScene.h"
 
 using platform::Json;
 
@@ -57,26 +41,8 @@ void RegisterGraph(const std::string& name, const std::string& text) {
   platform::Assets::Register(name, platform::AnimatorController::FromJson(Json::parse(text), name));
 }
 
-Json Text(const std::string& name, const std::string& text = {}) {
-  return {{"name", name}, {"components", Json::array({{{"type", "Text"}, {"text", text}}})}};
-}
-
-Json InfoPanelObject() {
-  Json parts =
-      Json::array({Text("Title"),
-                   Text("Content"),
-                   Text("Continue", "Click to continue"),
-                   {{"name", "Image"}, {"components", Json::array({{{"type", "Image"}}})}}});
-  return {{"name", "InfoPanel"},
-          {"position", {0, 0, 2}},
-          {"components", Json::array({{{"type", "InfoPanel"},
-                                       {"infoPanel", "./Panel"},
-                                       {"titleText", "./Panel/Title"},
-                                       {"contentText", "./Panel/Content"},
-                                       {"continueText", "./Panel/Continue"},
-                                       {"image", "./Panel/Image"}}})},
-          {"children", Json::array({{{"name", "Panel"}, {"children", parts}}})}};
-}
+using activitytest::TextObject;
+using activitytest::TriggerEntry;
 
 Json Buoy() {
   return {{"name", "BuoyBuddy"},
@@ -85,13 +51,9 @@ Json Buoy() {
           {"children", Json::array({{{"name", "Buoy Body"}},
                                     {{"name", "GameTrackingCanvas"},
                                      {"components", Json::array({{{"type", "Canvas"}}})},
-                                     {"children", Json::array({Text("StatusText")})}},
+                                     {"children", Json::array({TextObject("StatusText")})}},
                                     {{"name", "QuitOrResumeCanvas"},
                                      {"components", Json::array({{{"type", "Canvas"}}})}}})}};
-}
-
-Json Trigger(const char* event, const char* method) {
-  return {{"event", event}, {"calls", Json::array({{{"method", method}}})}};
 }
 
 Json ItemObject(const Item& item) {
@@ -103,9 +65,9 @@ Json ItemObject(const Item& item) {
                     {"useAnimationInsteadOfText", item.animated}},
                    {{"type", "SphereCollider"}, {"radius", 0.4}},
                    {{"type", "EventTrigger"},
-                    {"triggers", Json::array({Trigger("PointerEnter", "StartGaze"),
-                                              Trigger("PointerExit", "StopGaze"),
-                                              Trigger("PointerClick", "TaggedItem")})}}});
+                    {"triggers", Json::array({TriggerEntry("PointerEnter", "StartGaze"),
+                                              TriggerEntry("PointerExit", "StopGaze"),
+                                              TriggerEntry("PointerClick", "TaggedItem")})}}});
   if (item.measurement >= 0)
     components.push_back({{"type", "MeasurementItem"}, {"measurementType", item.measurement}});
   const char* graph = item.observable         ? "TestObserving"
@@ -141,21 +103,16 @@ Json Bar(const std::vector<std::string>& names) {
 
 Json DeckScene(const Deck& deck) {
   Json objects = Json::array();
-  objects.push_back(
-      {{"name", "GameManager"}, {"components", Json::array({{{"type", "GameManager"}}})}});
+  objects.push_back(activitytest::GameManagerObject());
   if (deck.siteData)
     objects.push_back({{"name", "BoatSites"},
                        {"components", Json::array({{{"type", "BoatSiteManager"},
                                                     {"currentBoatSiteSet", "TestBoatSites"},
                                                     {"boatSiteIndex", 1}}})}});
-  objects.push_back(InfoPanelObject());
+  objects.push_back(activitytest::InfoPanelObject());
   objects.push_back(Buoy());
-  objects.push_back(
-      {{"name", "FaderObject"},
-       {"components", Json::array({{{"type", "MeshRenderer"}}, {{"type", "FaderObject3D"}}})}});
-  objects.push_back(
-      {{"name", "ReticlePointer"},
-       {"components", Json::array({{{"type", "PointerReticle"}}, {{"type", "MeshRenderer"}}})}});
+  objects.push_back(activitytest::FaderObject());
+  objects.push_back(activitytest::ReticleObject());
   std::vector<std::string> bar = deck.barElements;
   if (bar.empty())
     for (const Item& i : deck.items)
@@ -169,43 +126,14 @@ Json DeckScene(const Deck& deck) {
                      {"endTitle", "All checked"},
                      {"endText", "Time to dive."},
                      {"diveLength", deck.diveLength}};
-  objects.push_back(
-      {{"name", "Player"},
-       {"tag", "Player"},
-       {"components", Json::array({controller, {{"type", "Rigidbody"}, {"drag", 10}}})},
-       {"children",
-        Json::array(
-            {{{"name", "Main Camera"},
-              {"tag", "MainCamera"},
-              {"components", Json::array({{{"type", "Camera"}}})},
-              {"children", Json::array({{{"name", "Hands"},
-                                         {"components", Json::array({{{"type", "Hands"}}})}}})}},
-             {{"name", "TagSounds"},
-              {"components", Json::array({{{"type", "TagRewardSFXPlayer"},
-                                           {"rewardClip", "Reward"},
-                                           {"noRewardClip", "NoReward"}}})}}})}});
+  objects.push_back(activitytest::DiverObject(
+      Json::array({controller, {{"type", "Rigidbody"}, {"drag", 10}}}),
+      Json::array({{{"name", "Hands"}, {"components", Json::array({{{"type", "Hands"}}})}}})));
   return {{"objects", objects}};
 }
 
 void BoatTest::SetUp() {
-  platform::Prefs::UseMemory();
-  platform::Config::Set("classroom.key", "a3f1c9e27b5d4086f2e9c1b7d3a5e804");
-  platform::Application::Reset();
-  platform::Clock::Fix(638396640000000000LL);
-  transport = &platform::FakeTransport::Install();
-  transport->SetAutoResponder([](const platform::WebRequest&) {
-    return platform::WebResult{false, 200, "ok", ""};
-  });
-  engine = std::make_unique<platform::Engine>();
-  DashboardPoster::baseUri = "http://dashboard.test/api";
-  auto& player = GamePlayerInfo::Instance();
-  player.SetCourseValues("C-17", "Reef Class", "Ms Tide");
-  player.SetUserValues("S-3", "Ana", "Reyes");
-  player.SetUUID("U-9");
-  platform::Assets::Register(
-      "Reward", std::make_shared<platform::AudioClip>(platform::AudioClip{"Reward", 0.8f}));
-  platform::Assets::Register(
-      "NoReward", std::make_shared<platform::AudioClip>(platform::AudioClip{"NoReward", 0.5f}));
+  ActivityTest::SetUp();
   // The checking text at once, then the reading (or the item's own text) a second in.
   RegisterGraph("TestMeasuring", UseGraph(R"([{"time": 0, "function": "DisplayCheckingItemPanel"},
       {"time": 1, "function": "DisplayInfoPanelWithMeasurement"}])",
@@ -219,33 +147,11 @@ void BoatTest::SetUp() {
         {"siteName": "Tubbataha Reefs", "temperature": 29, "ph": 8.1, "salinity": 34.5,
          "clarityDescription": "The water is very clear.", "dissolvedOxygen": 6.3}]})"),
                                                                     "TestBoatSites"));
-  platform::SceneManager::RegisterBuilder("MainMenu", [](platform::Scene&) {});
-}
-
-void BoatTest::TearDown() {
-  engine.reset();
-  platform::SceneManager::ClearBuilders();
-  platform::Http::Shutdown();
-  platform::Clock::Unfix();
-  platform::Application::Reset();
-  platform::XRSettings::Reset();
-  platform::Config::Reset();
-  platform::EncryptedPrefs::ClearKey();
 }
 
 void BoatTest::Load(const Deck& deck) {
-  const Json scene = DeckScene(deck);
-  platform::SceneManager::RegisterBuilder("TestBoat", [scene](platform::Scene& s) {
-    platform::SceneLoader::Build(s, scene, "TestBoat");
-  });
-  platform::SceneManager::LoadScene("TestBoat");
+  LoadScene("TestBoat", DeckScene(deck));
   playCounts_.clear();
-}
-
-void BoatTest::RunToStartPanel() {
-  for (int i = 0; i < 10 && Boat().gameState != PlayerController::GameState::WaitingToStart; ++i)
-    Frame();
-  ASSERT_EQ(Boat().gameState, PlayerController::GameState::WaitingToStart);
 }
 
 void BoatTest::StartSession(const Deck& deck) {
@@ -255,46 +161,20 @@ void BoatTest::StartSession(const Deck& deck) {
   ASSERT_EQ(Boat().gameState, PlayerController::GameState::InProgress);
 }
 
-void BoatTest::Frame(float dt) {
-  engine->Tick(dt);
-}
-
-void BoatTest::Run(float seconds, float dt) {
-  for (float t = 0; t < seconds; t += dt) Frame(dt);
-}
-
 void BoatTest::RunSessionTo(float seconds) {
   while (Boat().DiveTimer()->CurrentTime() < seconds &&
          Boat().gameState == PlayerController::GameState::InProgress)
     Frame();
 }
 
-void BoatTest::Hold(int frames) {
-  platform::Input::SetMouseButton(0, true);
-  Frame();
-  for (int i = 0; i < frames; ++i) Frame();
-  platform::Input::SetMouseButton(0, false);
-  Frame();
-}
-
 void BoatTest::Tag(const std::string& name) {
-  platform::Camera::main()->transform().LookAt(ItemNamed(name).transform().position());
+  Look(ItemNamed(name).transform().position());
   Click();
 }
 
 void BoatTest::ClickAway() {
-  platform::Camera::main()->transform().LookAt({0, 50, 1});
+  Look({0, 50, 1});
   Click();
-}
-
-EquipmentBoatPlayerController& BoatTest::Boat() {
-  return *Object("Player").GetComponent<EquipmentBoatPlayerController>();
-}
-
-platform::SceneObject& BoatTest::Object(const std::string& name) {
-  platform::SceneObject* obj = platform::SceneObject::FindIncludingInactive(name);
-  EXPECT_NE(obj, nullptr) << name;
-  return *obj;
 }
 
 TaggableEquipmentItem& BoatTest::ItemNamed(const std::string& name) {
@@ -303,26 +183,6 @@ TaggableEquipmentItem& BoatTest::ItemNamed(const std::string& name) {
     if (item->gameObject().name() == name) return *item;
   ADD_FAILURE() << "no item " << name;
   throw std::runtime_error("no item " + name);
-}
-
-bool BoatTest::PanelShown() {
-  return Boat().TheInfoPanel()->IsVisible();
-}
-
-std::string BoatTest::PanelTitle() {
-  return Boat().TheInfoPanel()->titleText->text;
-}
-
-std::string BoatTest::PanelText() {
-  return Boat().TheInfoPanel()->contentText->text;
-}
-
-bool BoatTest::PanelHint() {
-  return Boat().TheInfoPanel()->IsClickToContinueVisible();
-}
-
-bool BoatTest::PanelImage() {
-  return Boat().TheInfoPanel()->image->gameObject().activeSelf();
 }
 
 std::vector<std::string> BoatTest::TakeSounds() {
@@ -337,21 +197,6 @@ std::vector<std::string> BoatTest::TakeSounds() {
     playCounts_[i] = source->playCount;
   }
   return started;
-}
-
-std::vector<std::string> BoatTest::Reports() const {
-  std::vector<std::string> paths;
-  const std::string base = DashboardPoster::baseUri;
-  for (const auto& request : transport->Requests()) {
-    const std::string& url = request->url();
-    paths.push_back(url.rfind(base, 0) == 0 ? url.substr(base.size()) : url);
-  }
-  return paths;
-}
-
-size_t BoatTest::ReportsTo(const std::string& path) const {
-  const auto paths = Reports();
-  return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
 }
 
 }  // namespace boattest

@@ -39,7 +39,7 @@ class ExaminingDiveTest : public sitestest::SitesTest {
     std::vector<float> shownAt;
     for (int i = 0; i < 2000 && Dive().gameState == State::InProgress; ++i) {
       Frame();
-      if (PanelTitle().starts_with("Observation #")) {
+      if (ShownTitle().starts_with("Observation #")) {
         shownAt.push_back(SessionTime());
         Click();
       }
@@ -67,12 +67,12 @@ TEST_F(ExaminingDiveTest, ObservationsComeEveryFifteenSecondsAndTheSiteEndsFifte
   EXPECT_EQ(shownAt, (std::vector<float>{15, 30, 45}));
   EXPECT_EQ(Dive().gameState, State::Transitioning);
   EXPECT_EQ(SessionTime(), 60.0f) << "the first site ends at 60 s";
-  EXPECT_EQ(PanelTitle(), "Nice work!");
+  EXPECT_EQ(ShownTitle(), "Nice work!");
   EXPECT_EQ(Panel().contentText->text,
             "Let's head over to the other site and take a look at how those conditions are.");
   EXPECT_FALSE(Panel().IsClickToContinueVisible());
 
-  const auto forms = Forms("/viewedObservation");
+  const auto forms = FormsTo("/viewedObservation");
   ASSERT_EQ(forms.size(), 3u);
   for (size_t i = 0; i < forms.size(); ++i) {
     EXPECT_EQ(Field(forms[i], "sceneId"), "vrsites");
@@ -86,17 +86,17 @@ TEST_F(ExaminingDiveTest, ObservationsComeEveryFifteenSecondsAndTheSiteEndsFifte
 
 TEST_F(ExaminingDiveTest, EachObservationHasItsNumberedPanelWithTheHint) {
   StartDive(kHealthy, kUnhealthy);
-  ASSERT_TRUE(RunUntil([] { return !PanelTitle().empty(); }, 16));
-  EXPECT_EQ(PanelTitle(), "Observation #1:");
+  ASSERT_TRUE(RunUntil([] { return !ShownTitle().empty(); }, 16));
+  EXPECT_EQ(ShownTitle(), "Observation #1:");
   EXPECT_EQ(Panel().contentText->text, "Sharks patrol.");
   EXPECT_TRUE(Panel().IsClickToContinueVisible());
   EXPECT_FALSE(Panel().image->gameObject().activeSelf());
   // Read late: the second is long due and follows at once.
   Run(20);
-  EXPECT_EQ(PanelTitle(), "Observation #1:") << "stays until dismissed";
+  EXPECT_EQ(ShownTitle(), "Observation #1:") << "stays until dismissed";
   Click();
   Frame();
-  EXPECT_EQ(PanelTitle(), "Observation #2:");
+  EXPECT_EQ(ShownTitle(), "Observation #2:");
   EXPECT_EQ(SessionTime(), 35.375f);
 }
 
@@ -106,12 +106,12 @@ TEST_F(ExaminingDiveTest, APressDoesNotDismissAnObservationThatAppearedDuringIt)
   Input::SetMouseButton(0, true);
   Frame();
   Frame();  // 15 s: the observation appears while the button is still down
-  ASSERT_EQ(PanelTitle(), "Observation #1:");
+  ASSERT_EQ(ShownTitle(), "Observation #1:");
   Input::SetMouseButton(0, false);
   Frame();
-  EXPECT_EQ(PanelTitle(), "Observation #1:") << "the student has not read it yet";
+  EXPECT_EQ(ShownTitle(), "Observation #1:") << "the student has not read it yet";
   Click();
-  EXPECT_EQ(PanelTitle(), "");
+  EXPECT_EQ(ShownTitle(), "");
 }
 
 TEST_F(ExaminingDiveTest, ASiteWithoutObservationsPassesOnAfterFifteenSeconds) {
@@ -133,7 +133,7 @@ TEST_F(ExaminingDiveTest, TheAnnouncementStaysWhileTheSitesChangeAndTheDiverStil
   ASSERT_TRUE(RunUntil([] { return Dive().gameState == State::Transitioning; }, 16));
   EXPECT_TRUE(Object("Large Seaweed").activeSelf() == false) << "the first site has none";
   Click();
-  EXPECT_EQ(PanelTitle(), "Nice work!") << "a click does not dismiss it";
+  EXPECT_EQ(ShownTitle(), "Nice work!") << "a click does not dismiss it";
 
   Camera::main()->transform().SetRotation(Quaternion::Euler(90, 0, 0));  // straight down
   Run(3.5f);
@@ -141,7 +141,7 @@ TEST_F(ExaminingDiveTest, TheAnnouncementStaysWhileTheSitesChangeAndTheDiverStil
   const Vector3 before = Diver();
   Hold(8);  // the hold counts after 0.3 s: six frames of swimming
   EXPECT_NEAR(Diver().y, before.y - 2 * 6 * kStep, 1e-4f) << "down, where the student looks";
-  EXPECT_EQ(PanelTitle(), "Nice work!");
+  EXPECT_EQ(ShownTitle(), "Nice work!");
 
   ASSERT_TRUE(RunUntil([] { return Dive().gameState == State::WaitingToStart; }, 3));
   EXPECT_EQ(Dive().WhichDiveSite(), 1);
@@ -156,19 +156,19 @@ TEST_F(ExaminingDiveTest, TheSecondSiteIsTheSameSessionAndItsEndCompletesTheDive
   ASSERT_TRUE(RunUntil([] { return Dive().gameState == State::WaitingToStart; }, 7));
   Click();
   EXPECT_EQ(Dive().gameState, State::Transitioning) << "the site's preparation";
-  EXPECT_EQ(PanelTitle(), "Dive site:  Bolinao Pangasinan");
+  EXPECT_EQ(ShownTitle(), "Dive site:  Bolinao Pangasinan");
   EXPECT_EQ(Panel().contentText->text,
             "Let's take a look around and see how the conditions of this dive site are.");
   EXPECT_EQ(Dive().TheBuoy()->StatusText(), "DIVE SITE:\nBolinao\nPangasinan");
   ASSERT_TRUE(RunUntil([] { return Dive().gameState == State::InProgress; }, 4));
   EXPECT_EQ(Fader().Alpha(), 0.0f) << "faded back in";
-  EXPECT_EQ(PanelTitle(), "Dive site:  Bolinao Pangasinan") << "until the student dismisses it";
+  EXPECT_EQ(ShownTitle(), "Dive site:  Bolinao Pangasinan") << "until the student dismisses it";
   Click();
 
   EXPECT_EQ(DismissEachObservation(), (std::vector<float>{15, 30}));
   EXPECT_EQ(Dive().gameState, State::Complete);
-  EXPECT_EQ(PanelTitle(), "Back on the boat");
-  const auto sites = Forms("/viewedObservation");
+  EXPECT_EQ(ShownTitle(), "Back on the boat");
+  const auto sites = FormsTo("/viewedObservation");
   ASSERT_EQ(sites.size(), 5u);
   EXPECT_EQ(Field(sites[3], "site"), "Bolinao Pangasinan");
   EXPECT_EQ(Field(sites[4], "observation"), "Murky.");
@@ -182,9 +182,9 @@ TEST_F(ExaminingDiveTest, TheSecondSiteIsTheSameSessionAndItsEndCompletesTheDive
 
 TEST_F(ExaminingDiveTest, TheStartPanelAndTheBuoyNameTheSite) {
   Load(kHealthy, kUnhealthy);
-  EXPECT_EQ(PanelTitle(), "Dive site:  Tubbataha Reefs") << "the first frame";
+  EXPECT_EQ(ShownTitle(), "Dive site:  Tubbataha Reefs") << "the first frame";
   RunToStartPanel();
-  EXPECT_EQ(PanelTitle(), std::string(kStartTitle) + " Tubbataha Reefs");
+  EXPECT_EQ(ShownTitle(), std::string(kStartTitle) + " Tubbataha Reefs");
   EXPECT_EQ(Dive().TheBuoy()->StatusText(), "DIVE SITE:\nTubbataha\nReefs");
   EXPECT_TRUE(Dive().hideReticleUnlessLookingUp);
   EXPECT_EQ(GameManager::ExaminingPlayerController(), &Dive());

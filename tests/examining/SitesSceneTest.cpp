@@ -67,7 +67,7 @@ TEST_F(SitesSceneTest, LoadsWithEverythingItNeedsAndTheFishSwim) {
   }
   EXPECT_EQ(GameManager::ExaminingPlayerController(), &Dive());
   EXPECT_EQ(Dive().SceneId(), "vrsites");
-  EXPECT_EQ(PanelTitle(), "Welcome to Tubbataha Reefs, Philippines");
+  EXPECT_EQ(ShownTitle(), "Welcome to Tubbataha Reefs, Philippines");
   EXPECT_NE(Dive().RewardPlayer(), nullptr);
   EXPECT_NE(Dive().TheBuoy(), nullptr);
 
@@ -100,7 +100,7 @@ TEST_F(SitesSceneTest, TheSecondSiteOfTheRegionBleachesAndThinsTheSameReef) {
   Click();
   // Five observations at the healthy site, read at once.
   for (int i = 0; i < 5; ++i) {
-    ASSERT_TRUE(RunUntil([] { return PanelTitle().starts_with("Observation #"); }, 16));
+    ASSERT_TRUE(RunUntil([] { return ShownTitle().starts_with("Observation #"); }, 16));
     Click();
   }
   ASSERT_TRUE(RunUntil([] { return Dive().gameState == State::WaitingToStart; }, 30));

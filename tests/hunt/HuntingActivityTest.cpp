@@ -49,7 +49,7 @@ class HuntingActivityTest : public HuntTest {
   float RunUntilHint(float seconds) {
     for (float t = 0; t < seconds; t += kStep) {
       Frame();
-      if (PanelShown().first == kStuck) return DiveTime();
+      if (ShownPanel().first == kStuck) return DiveTime();
     }
     return -1;
   }
@@ -111,7 +111,7 @@ TEST_F(HuntingActivityTest, TwoHuntsAtOnceAreEachCounted) {
                                        {"Snail3", true},
                                        {"Snail3_Found", false}})
     EXPECT_EQ(PictureShown(picture), shown) << picture;
-  EXPECT_EQ(PanelShown(),
+  EXPECT_EQ(ShownPanel(),
             (std::pair<std::string, std::string>{
                 kGoodJob, "You watched 2 of the 3 snails hunt. Try to find others."}));
   EXPECT_EQ(Hunt().gameState, State::InProgress);
@@ -125,15 +125,15 @@ TEST_F(HuntingActivityTest, PanelsCountTheHuntsAndTheLastOneEndsTheActivityWitho
     SCOPED_TRACE(spot);
     LookAtSpot(spot);
     RunUntilWatched(spot);
-    EXPECT_EQ(PanelShown(), (std::pair<std::string, std::string>{kGoodJob, text}));
+    EXPECT_EQ(ShownPanel(), (std::pair<std::string, std::string>{kGoodJob, text}));
     EXPECT_TRUE(Hunt().TheInfoPanel()->IsClickToContinueVisible());
     Dismiss();
-    EXPECT_EQ(PanelShown().first, "");
+    EXPECT_EQ(ShownPanel().first, "");
   }
   LookAtSpot("C");
   RunUntilWatched("C");
   EXPECT_EQ(Hunt().gameState, State::Complete);
-  EXPECT_EQ(PanelShown().first, kEndTitle);
+  EXPECT_EQ(ShownPanel().first, kEndTitle);
   EXPECT_EQ(ReportsTo("/viewedAnimation"), 3u);
   EXPECT_EQ(ReportsTo("/vrEndDive"), 1u);
   EXPECT_EQ(ReportsTo("/vrPointComplete"), 1u);
@@ -144,7 +144,7 @@ TEST_F(HuntingActivityTest, HintsComeAfterTheBaseTimeThenTwiceThatAndNeverSooner
   reef.baseHintTime = 2;  // raised to the shortest allowed, 5 seconds
   StartHunt(reef);
   EXPECT_EQ(RunUntilHint(10), 5.0f);
-  EXPECT_EQ(PanelShown().second,
+  EXPECT_EQ(ShownPanel().second,
             "Find the next snail by following the snail's trail or the light beacon!");
   Dismiss();
   EXPECT_EQ(RunUntilHint(20), 15.0f);
@@ -163,7 +163,7 @@ TEST_F(HuntingActivityTest, NoHintWhileTheWatchedSpotHuntsAndAHuntsEndRestartsTh
   LookAtOpenWater();
   for (float t = 0; t < 11; t += kStep) {
     Frame();
-    ASSERT_NE(PanelShown().first, kStuck) << "at " << DiveTime();
+    ASSERT_NE(ShownPanel().first, kStuck) << "at " << DiveTime();
   }
   RunUntilWatched("A");
   const float ended = DiveTime();
@@ -235,14 +235,14 @@ TEST_F(HuntingActivityTest, TheTimeLimitEndsTheHuntCompletedAndALateHuntEndsNoth
   EXPECT_EQ(DiveTime(), 10.0f);
   EXPECT_TRUE(SpotNamed("A").IsHunting()) << "a hunt remains";
   EXPECT_EQ(ReportsTo("/vrPointComplete"), 1u);
-  EXPECT_EQ(PanelShown().first, kEndTitle);
+  EXPECT_EQ(ShownPanel().first, kEndTitle);
 
   // The hunt still ends and counts; the end stands as it was.
   RunUntilWatched("A");
   EXPECT_EQ(ReportsTo("/viewedAnimation"), 1u);
   EXPECT_EQ(ReportsTo("/vrEndDive"), 1u);
   EXPECT_EQ(ReportsTo("/vrPointComplete"), 1u);
-  EXPECT_EQ(PanelShown().first, kEndTitle);
+  EXPECT_EQ(ShownPanel().first, kEndTitle);
 }
 
 TEST_F(HuntingActivityTest, WalkingIsLevelAndSlowerLookingDownAndAHeldPressLeavesNewPanels) {
@@ -266,9 +266,9 @@ TEST_F(HuntingActivityTest, WalkingIsLevelAndSlowerLookingDownAndAHeldPressLeave
   // The hint comes up during a long press: that press leaves it, a new click closes it.
   Look(diver.position() + platform::Vector3{0, 0, 10});
   Hold(24);
-  EXPECT_EQ(PanelShown().first, kStuck);
+  EXPECT_EQ(ShownPanel().first, kStuck);
   Click();
-  EXPECT_EQ(PanelShown().first, "");
+  EXPECT_EQ(ShownPanel().first, "");
 }
 
 TEST_F(HuntingActivityTest, AWatchedSpotLeavesOnceOutOfViewAndKeepsItsGazingTime) {
