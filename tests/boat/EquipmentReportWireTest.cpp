@@ -1,54 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BoatFixture.h"
-#include "dashboard/DashboardPoster.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/HttpTransport.h"
 #include "session/GamePlayerInfo.h"
-#include "support/LoopbackServer.h"
+#include "support/ReportWireTest.h"
 
 using namespace platform;
 
 namespace {
 
-class EquipmentReportWireTest : public boattest::BoatTest {
- protected:
-  void SetUp() override {
-    BoatTest::SetUp();
-    Http::SetTimeouts(1.0, 5.0);
-    Http::SetTransport(std::make_unique<CurlTransport>());
-    server.SetFallback(200, "ok");
-    DashboardPoster::baseUri = server.Url("/api");
-  }
-  void TearDown() override {
-    BoatTest::TearDown();
-    Http::SetTimeouts(Http::kDefaultConnectSeconds, Http::kDefaultTotalSeconds);
-  }
-
-  // The requests to `path` once `count` have come, waiting in real time while frames run.
-  std::vector<testsupport::RecordedRequest> AwaitRequests(const std::string& path, size_t count) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::vector<testsupport::RecordedRequest> found;
-    while (std::chrono::steady_clock::now() < end) {
-      found.clear();
-      for (const auto& r : server.Requests())
-        if (r.path == path) found.push_back(r);
-      if (found.size() >= count) return found;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "fewer than " << count << " requests to " << path;
-    return found;
-  }
-
-  testsupport::LoopbackServer server;
-};
+using EquipmentReportWireTest = activitytest::ReportWireTest<boattest::BoatTest>;
 
 TEST_F(EquipmentReportWireTest, TheFirstLookArrivesWithItsPlaceAndNameInFieldOrder) {
   boattest::Deck deck;

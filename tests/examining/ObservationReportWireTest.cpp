@@ -1,60 +1,26 @@
 // A read observation as the teacher dashboard receives it, over a real socket.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SitesFixture.h"
-#include "dashboard/DashboardPoster.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/HttpTransport.h"
 #include "session/GamePlayerInfo.h"
-#include "support/LoopbackServer.h"
+#include "support/ReportWireTest.h"
 
 using namespace platform;
 
 namespace {
 
-class ObservationReportWireTest : public sitestest::SitesTest {
- protected:
-  void SetUp() override {
-    SitesTest::SetUp();
-    Http::SetTimeouts(1.0, 5.0);
-    Http::SetTransport(std::make_unique<CurlTransport>());
-    server.SetFallback(200, "ok");
-    DashboardPoster::baseUri = server.Url("/api");
-  }
-  void TearDown() override {
-    SitesTest::TearDown();
-    Http::SetTimeouts(Http::kDefaultConnectSeconds, Http::kDefaultTotalSeconds);
-  }
-
-  // The first request to `path`, waiting in real time while frames run.
-  testsupport::RecordedRequest AwaitRequest(const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-      for (const auto& r : server.Requests())
-        if (r.path == path) return r;
-      Frame(0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "no request to " << path;
-    return {};
-  }
-
-  testsupport::LoopbackServer server;
-};
+using ObservationReportWireTest = activitytest::ReportWireTest<sitestest::SitesTest>;
 
 TEST_F(ObservationReportWireTest, AnObservationArrivesWithThePlaceTheSiteAndItsTextInFieldOrder) {
   StartDive({"Santa Luzia, Cape Verde", {"Cone snails live here & nowhere else."}}, {"B", {}});
   Object("Player").transform().SetPosition({12.34f, -7.96f, -0.04f});
   Run(15);
-  const auto request = AwaitRequest("/api/viewedObservation");
+  const auto request = AwaitRequest("/api/viewedObservation", 0);  // the game clock held still
   EXPECT_EQ(request.method, "POST");
   EXPECT_FALSE(request.multipartBroken);
   const std::vector<FormField> expected = {

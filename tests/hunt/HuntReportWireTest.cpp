@@ -2,53 +2,19 @@
 // and the gazing time written the way the journal reads it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HuntFixture.h"
-#include "dashboard/DashboardPoster.h"
 #include "hunt/WatchTimeText.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/HttpTransport.h"
 #include "session/GamePlayerInfo.h"
-#include "support/LoopbackServer.h"
+#include "support/ReportWireTest.h"
 
 using namespace platform;
 
 namespace {
 
-class HuntReportWireTest : public hunttest::HuntTest {
- protected:
-  void SetUp() override {
-    HuntTest::SetUp();
-    Http::SetTimeouts(1.0, 5.0);
-    Http::SetTransport(std::make_unique<CurlTransport>());
-    server.SetFallback(200, "ok");
-    DashboardPoster::baseUri = server.Url("/api");
-  }
-  void TearDown() override {
-    HuntTest::TearDown();
-    Http::SetTimeouts(Http::kDefaultConnectSeconds, Http::kDefaultTotalSeconds);
-  }
-
-  // The first request to `path`, waiting in real time while frames run.
-  testsupport::RecordedRequest AwaitRequest(const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-      for (const auto& r : server.Requests())
-        if (r.path == path) return r;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "no request to " << path;
-    return {};
-  }
-
-  testsupport::LoopbackServer server;
-};
+using HuntReportWireTest = activitytest::ReportWireTest<hunttest::HuntTest>;
 
 TEST_F(HuntReportWireTest, AWatchedHuntArrivesWithItsNumberAndHowLongTheStudentLooked) {
   StartHunt(hunttest::ThreeSpots());
