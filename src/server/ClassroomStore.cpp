@@ -51,6 +51,9 @@ constexpr std::string_view kClassColumns =
     "SELECT id, code, course_id, title, region, hunt_open, tag_open, boat_open, sites_open, "
     "revision FROM classes ";
 
+constexpr std::string_view kMemberColumns =
+    "SELECT id, class_id, role, first_name, last_name FROM members ";
+
 constexpr std::string_view kProgressColumns =
     "SELECT id, uuid, member_id, class_id, hunt_done, tag_done, boat_done, sites_done, revision "
     "FROM students ";
@@ -106,6 +109,16 @@ ClassInfo ReadClass(const Statement& row) {
   for (size_t i = 0; i < 4; ++i) info.open[i] = row.Int(5 + static_cast<int>(i)) != 0;
   info.revision = row.Int(9);
   return info;
+}
+
+MemberInfo ReadMember(const Statement& row) {
+  MemberInfo member;
+  member.id = row.Int(0);
+  member.classId = row.Int(1);
+  member.role = row.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
+  member.firstName = row.Text(3);
+  member.lastName = row.Text(4);
+  return member;
 }
 
 ProgressInfo ReadProgress(const Statement& row) {
@@ -309,37 +322,19 @@ std::vector<ClassInfo> ClassroomStore::Classes() {
 
 std::vector<MemberInfo> ClassroomStore::Members(int64_t classId) {
   auto use = db_.Lock();
-  Statement query = use->Prepare(
-      "SELECT id, class_id, role, first_name, last_name FROM members WHERE class_id = ?1 "
-      "ORDER BY id");
+  Statement query = use->Prepare(std::string(kMemberColumns) + "WHERE class_id = ?1 ORDER BY id");
   query.Bind(1, classId);
   std::vector<MemberInfo> members;
-  while (query.Next()) {
-    MemberInfo member;
-    member.id = query.Int(0);
-    member.classId = query.Int(1);
-    member.role = query.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
-    member.firstName = query.Text(3);
-    member.lastName = query.Text(4);
-    members.push_back(std::move(member));
-  }
+  while (query.Next()) members.push_back(ReadMember(query));
   return members;
 }
 
 std::optional<MemberInfo> ClassroomStore::FindMember(int64_t classId, int64_t memberId) {
   auto use = db_.Lock();
-  Statement query = use->Prepare(
-      "SELECT id, class_id, role, first_name, last_name FROM members WHERE id = ?1 AND "
-      "class_id = ?2");
+  Statement query = use->Prepare(std::string(kMemberColumns) + "WHERE id = ?1 AND class_id = ?2");
   query.Bind(1, memberId).Bind(2, classId);
   if (!query.Next()) return std::nullopt;
-  MemberInfo member;
-  member.id = query.Int(0);
-  member.classId = query.Int(1);
-  member.role = query.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
-  member.firstName = query.Text(3);
-  member.lastName = query.Text(4);
-  return member;
+  return ReadMember(query);
 }
 
 bool ClassroomStore::SetActivityOpen(int64_t classId, Activity activity, bool open) {
