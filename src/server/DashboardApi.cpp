@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/Backlog.h"
+#include "server/Text.h"
 #include "server/Ticks.h"
 
 namespace server {
@@ -29,16 +30,6 @@ bool RefuseOtherMethods(const httplib::Request& request, httplib::Response& resp
   response.set_header("Allow", list);
   ReplyError(response, 405, request.method + " is not taken here (use " + list + ")");
   return true;
-}
-
-std::optional<int64_t> ParseId(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 }  // namespace

@@ -34,14 +34,7 @@ std::string FieldOr(const Fields& fields, std::string_view name) {
 }
 
 std::optional<int64_t> IdField(const Fields& fields, std::string_view name) {
-  std::string text(TrimBlanks(FieldOr(fields, name)));
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return ParseId(TrimBlanks(FieldOr(fields, name)));
 }
 
 std::optional<Viewer> RequireViewer(const PageContext& context, const httplib::Request& request,
