@@ -82,6 +82,18 @@ std::optional<Fields> ChangeFields(const httplib::Request& request, httplib::Res
   return fields;
 }
 
+std::optional<ClassChange> BeginClassChange(const PageContext& context,
+                                            const httplib::Request& request,
+                                            httplib::Response& response) {
+  std::optional<Viewer> viewer = RequireViewer(context, request, response);
+  if (!viewer) return std::nullopt;
+  std::optional<ClassInfo> info = RequireClass(context, *viewer, request, response);
+  if (!info) return std::nullopt;
+  std::optional<Fields> fields = ChangeFields(request, response, *viewer);
+  if (!fields) return std::nullopt;
+  return ClassChange{std::move(*viewer), std::move(*info), std::move(*fields)};
+}
+
 void Confirm(const PageContext& context, const Viewer& viewer, const std::string& notice,
              httplib::Response& response, const std::string& location) {
   if (viewer.sessionId) context.accounts.SetNotice(*viewer.sessionId, notice);

@@ -55,6 +55,17 @@ std::optional<ClassInfo> RequireClass(const PageContext& context, const Viewer& 
 /// needs none); otherwise answers 400 or 403.
 std::optional<Fields> ChangeFields(const httplib::Request& request, httplib::Response& response,
                                    const Viewer& viewer);
+/// @brief Who changes which class, and the change's fields.
+struct ClassChange {
+  Viewer viewer;
+  ClassInfo info;
+  Fields fields;
+};
+/// @brief A change to the class whose code is in the path: RequireViewer, RequireClass and
+/// ChangeFields in turn; none when one of them refused (and answered).
+std::optional<ClassChange> BeginClassChange(const PageContext& context,
+                                            const httplib::Request& request,
+                                            httplib::Response& response);
 /// @brief Shows `notice` on the viewer's next page and sends the browser to `location`.
 void Confirm(const PageContext& context, const Viewer& viewer, const std::string& notice,
              httplib::Response& response, const std::string& location);

@@ -31,16 +31,6 @@ void RosterPage::Register(httplib::Server& http) {
            [this](const Request& q, Response& r) { Export(q, r); });
 }
 
-std::optional<RosterPage::Change> RosterPage::Begin(const Request& request, Response& response) {
-  std::optional<Viewer> viewer = RequireViewer(context_, request, response);
-  if (!viewer) return std::nullopt;
-  std::optional<ClassInfo> info = RequireClass(context_, *viewer, request, response);
-  if (!info) return std::nullopt;
-  std::optional<Fields> fields = ChangeFields(request, response, *viewer);
-  if (!fields) return std::nullopt;
-  return Change{std::move(*viewer), std::move(*info), std::move(*fields)};
-}
-
 void RosterPage::Show(const Request& request, Response& response) {
   std::optional<Viewer> viewer = RequireViewer(context_, request, response);
   if (!viewer) return;
@@ -54,7 +44,7 @@ void RosterPage::Show(const Request& request, Response& response) {
 }
 
 void RosterPage::Add(const Request& request, Response& response) {
-  std::optional<Change> change = Begin(request, response);
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
   if (!change) return;
   NewMember member{FieldOr(change->fields, "first"), FieldOr(change->fields, "last")};
   MemberRole role =
@@ -69,7 +59,7 @@ void RosterPage::Add(const Request& request, Response& response) {
 }
 
 void RosterPage::Rename(const Request& request, Response& response) {
-  std::optional<Change> change = Begin(request, response);
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
   if (!change) return;
   std::optional<int64_t> id = IdField(change->fields, "member");
   std::optional<MemberInfo> before =
@@ -87,7 +77,7 @@ void RosterPage::Rename(const Request& request, Response& response) {
 }
 
 void RosterPage::Remove(const Request& request, Response& response) {
-  std::optional<Change> change = Begin(request, response);
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
   if (!change) return;
   std::optional<int64_t> id = IdField(change->fields, "member");
   std::optional<MemberInfo> member =
@@ -118,7 +108,7 @@ void RosterPage::Remove(const Request& request, Response& response) {
 }
 
 void RosterPage::Import(const Request& request, Response& response) {
-  std::optional<Change> change = Begin(request, response);
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
   if (!change) return;
   std::string error;
   std::optional<ImportResult> result =
@@ -138,7 +128,7 @@ void RosterPage::Import(const Request& request, Response& response) {
 }
 
 void RosterPage::GiveClass(const Request& request, Response& response) {
-  std::optional<Change> change = Begin(request, response);
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
   if (!change) return;
   if (!change->viewer.IsSetUp()) {
     return SendPage(

@@ -18,13 +18,6 @@ class RosterPage {
   void Register(httplib::Server& http);
 
  private:
-  // The viewer, the class and the change's fields of a roster change; none when refused.
-  struct Change {
-    Viewer viewer;
-    ClassInfo info;
-    Fields fields;
-  };
-  std::optional<Change> Begin(const httplib::Request& request, httplib::Response& response);
   void Show(const httplib::Request& request, httplib::Response& response);
   void Add(const httplib::Request& request, httplib::Response& response);
   void Rename(const httplib::Request& request, httplib::Response& response);

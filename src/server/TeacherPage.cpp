@@ -271,57 +271,53 @@ void TeacherPage::SignOut(const Request& request, Response& response) {
 }
 
 void TeacherPage::ChangeAccess(const Request& request, Response& response) {
-  std::optional<Viewer> viewer = RequireViewer(context_, request, response);
-  if (!viewer) return;
-  std::optional<ClassInfo> info = RequireClass(context_, *viewer, request, response);
-  if (!info) return;
-  std::optional<Fields> fields = ChangeFields(request, response, *viewer);
-  if (!fields) return;
-  std::optional<Activity> activity = ActivityFromCode(FieldOr(*fields, "activity"));
-  std::string open = FieldOr(*fields, "open");
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
+  if (!change) return;
+  const Viewer& viewer = change->viewer;
+  const ClassInfo& info = change->info;
+  std::optional<Activity> activity = ActivityFromCode(FieldOr(change->fields, "activity"));
+  std::string open = FieldOr(change->fields, "open");
   if (!activity || (open != "0" && open != "1")) {
     return SendPage(
         response, 400,
         MessagePage("Not changed",
-                    "Name an activity (vrdive, vrboat or vrsites) and open = 1 or 0.", &*viewer));
+                    "Name an activity (vrdive, vrboat or vrsites) and open = 1 or 0.", &viewer));
   }
   if (*activity == Activity::Hunt) {
     return SendPage(
         response, 400,
-        MessagePage("Not changed", "The hunt is always open; it cannot be locked.", &*viewer));
+        MessagePage("Not changed", "The hunt is always open; it cannot be locked.", &viewer));
   }
-  if (!context_.store.SetActivityOpen(info->id, *activity, open == "1")) {
-    return SendPage(response, 500, MessagePage("Not changed", "The database failed.", &*viewer));
+  if (!context_.store.SetActivityOpen(info.id, *activity, open == "1")) {
+    return SendPage(response, 500, MessagePage("Not changed", "The database failed.", &viewer));
   }
   std::string what = std::string(ActivityName(*activity)) + (open == "1" ? " unlocked" : " locked");
-  context_.Log("teacher page: " + info->code + " " + what);
-  Confirm(context_, *viewer,
+  context_.Log("teacher page: " + info.code + " " + what);
+  Confirm(context_, viewer,
           what +
               ". Devices see it at their next progress check (within 15 seconds while an "
               "activity is locked).",
-          response, "/class/" + info->code);
+          response, "/class/" + info.code);
 }
 
 void TeacherPage::ChangeRegion(const Request& request, Response& response) {
-  std::optional<Viewer> viewer = RequireViewer(context_, request, response);
-  if (!viewer) return;
-  std::optional<ClassInfo> info = RequireClass(context_, *viewer, request, response);
-  if (!info) return;
-  std::optional<Fields> fields = ChangeFields(request, response, *viewer);
-  if (!fields) return;
-  std::optional<std::string> region = CanonicalRegion(FieldOr(*fields, "region"));
+  std::optional<ClassChange> change = BeginClassChange(context_, request, response);
+  if (!change) return;
+  const Viewer& viewer = change->viewer;
+  const ClassInfo& info = change->info;
+  std::optional<std::string> region = CanonicalRegion(FieldOr(change->fields, "region"));
   if (!region) {
     return SendPage(
         response, 400,
         MessagePage("Not changed",
-                    "The region is EASTERN PACIFIC, INDO-PACIFIC or EASTERN ATLANTIC.", &*viewer));
+                    "The region is EASTERN PACIFIC, INDO-PACIFIC or EASTERN ATLANTIC.", &viewer));
   }
-  if (!context_.store.SetRegion(info->id, *region)) {
-    return SendPage(response, 500, MessagePage("Not changed", "The database failed.", &*viewer));
+  if (!context_.store.SetRegion(info.id, *region)) {
+    return SendPage(response, 500, MessagePage("Not changed", "The database failed.", &viewer));
   }
-  context_.Log("teacher page: " + info->code + " region set to " + *region);
-  Confirm(context_, *viewer, "The class now studies the " + *region + " region.", response,
-          "/class/" + info->code);
+  context_.Log("teacher page: " + info.code + " region set to " + *region);
+  Confirm(context_, viewer, "The class now studies the " + *region + " region.", response,
+          "/class/" + info.code);
 }
 
 }  // namespace server
