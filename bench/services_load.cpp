@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "server/ClassroomServer.h"
+#include "support/LoadClass.h"
 
 namespace {
 
@@ -183,35 +184,6 @@ class MinimalServer {
   std::thread thread_;
 };
 
-void WriteSeed(int count, const std::filesystem::path& file) {
-  nlohmann::json seed;
-  nlohmann::json students = nlohmann::json::array();
-  for (int i = 0; i < count; ++i) {
-    students.push_back({{"first_name", "Diver"}, {"last_name", "Number " + std::to_string(i)}});
-  }
-  seed["classes"] = {{{"code", "LOAD1"},
-                      {"title", "Load"},
-                      {"course_id", "load-course"},
-                      {"access", {{"vrdive", true}}},
-                      {"students", students}}};
-  std::ofstream(file) << seed.dump();
-}
-
-// The students' dashboard ids, as their devices get them.
-std::vector<std::string> Uuids(server::ClassroomServer& services) {
-  std::vector<std::string> uuids;
-  httplib::Client client("127.0.0.1", services.Port());
-  nlohmann::json roster = nlohmann::json::parse(
-      client.Post("/quick_class", "quick_code=LOAD1", "application/x-www-form-urlencoded")->body);
-  for (const auto& member : roster["students"]) {
-    auto answer = client.Post("/api/findUserProgress",
-                              "userId=" + member["id"].dump() + "&courseId=load-course",
-                              "application/x-www-form-urlencoded");
-    uuids.push_back(nlohmann::json::parse(answer->body)["data"]["uuid"]);
-  }
-  return uuids;
-}
-
 double RawCommits(const std::filesystem::path& file, int rows, int perCommit) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
@@ -278,7 +250,7 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   options.databasePath = (folder / "classroom.db").string();
   options.seedFile = (folder / "seed.json").string();
-  WriteSeed(settings.clients, options.seedFile);
+  std::ofstream(options.seedFile) << loadclass::Seed(settings.clients);
   Figures services;
   int64_t stored = 0;
   {
@@ -288,7 +260,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "services-load: %s\n", error.c_str());
       return 1;
     }
-    std::vector<std::string> uuids = Uuids(seeded);
+    std::vector<std::string> uuids = loadclass::Uuids(seeded.Port());
     std::vector<std::thread> pages;
     std::atomic<bool> done{false};
     std::string token = seeded.TeacherToken();

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "support/LoadClass.h"
 
 extern char** environ;
 
@@ -26,35 +27,6 @@ namespace server_test {
 namespace {
 
 constexpr int kStudents = 50;
-
-// A seed of one class with `kStudents` students, course "load-course".
-std::string LoadSeed() {
-  nlohmann::json students = nlohmann::json::array();
-  for (int i = 0; i < kStudents; ++i) {
-    students.push_back({{"first_name", "Diver"}, {"last_name", "Number " + std::to_string(i)}});
-  }
-  nlohmann::json seed;
-  seed["classes"] = {{{"code", "LOAD1"},
-                      {"title", "Load"},
-                      {"course_id", "load-course"},
-                      {"access", {{"vrdive", true}}},
-                      {"students", students}}};
-  return seed.dump();
-}
-
-std::vector<std::string> StudentUuids(int port) {
-  httplib::Client client("127.0.0.1", port);
-  nlohmann::json roster = nlohmann::json::parse(
-      client.Post("/quick_class", "quick_code=LOAD1", "application/x-www-form-urlencoded")->body);
-  std::vector<std::string> uuids;
-  for (const auto& member : roster["students"]) {
-    auto answer = client.Post("/api/findUserProgress",
-                              "userId=" + member["id"].dump() + "&courseId=load-course",
-                              "application/x-www-form-urlencoded");
-    uuids.push_back(nlohmann::json::parse(answer->body)["data"]["uuid"]);
-  }
-  return uuids;
-}
 
 httplib::MultipartFormDataItems Report(const std::string& uuid, int64_t ticks) {
   const Fields fields{{"sceneId", "vrdive"},
@@ -77,14 +49,14 @@ bool Recorded(const httplib::Result& result) {
 
 TEST(LoadTest, FiftyStudentsReportingWithLivePagesOpenLoseNothing) {
   TempDir dir;
-  std::ofstream(dir.Path() / "seed.json") << LoadSeed();
+  std::ofstream(dir.Path() / "seed.json") << loadclass::Seed(kStudents);
   server::ServerOptions options;
   options.databasePath = (dir.Path() / "classroom.db").string();
   options.seedFile = (dir.Path() / "seed.json").string();
   server::ClassroomServer services(options);
   std::string error;
   ASSERT_TRUE(services.Start(&error)) << error;
-  std::vector<std::string> uuids = StudentUuids(services.Port());
+  std::vector<std::string> uuids = loadclass::Uuids(services.Port());
   ASSERT_EQ(uuids.size(), size_t{kStudents});
 
   // Three teachers' pages follow the class while it plays.
@@ -206,10 +178,10 @@ class ServerProcess {
 
 TEST(LoadTest, KillingTheServicesDuringLoadLosesNoAcknowledgedReport) {
   TempDir dir;
-  std::ofstream(dir.Path() / "seed.json") << LoadSeed();
+  std::ofstream(dir.Path() / "seed.json") << loadclass::Seed(kStudents);
   auto process = std::make_unique<ServerProcess>(dir.Path());
   ASSERT_GT(process->Port(), 0);
-  std::vector<std::string> uuids = StudentUuids(process->Port());
+  std::vector<std::string> uuids = loadclass::Uuids(process->Port());
   ASSERT_EQ(uuids.size(), size_t{kStudents});
 
   // Each student reports until the services are gone (at most 400 reports each), remembering
