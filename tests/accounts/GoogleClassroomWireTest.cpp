@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <set>
 #include <thread>
 
@@ -47,17 +46,6 @@ class GoogleClassroomWireTest : public GoogleFixture {
   void SetUp() override {
     Http::SetTransport(std::make_unique<CurlTransport>());
     UseGoogleAt(google.Base());
-  }
-
-  // Runs frames, letting real time pass, until `done` holds; false after five seconds.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine.Tick(1.0f / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   // A started client with nothing stored.

@@ -40,14 +40,8 @@ class GoogleFixture : public ClientFixture {
   GoogleClassroom& AddGoogle() {
     listener = &platform::SceneObject::Create("DeepLinkListener").AddComponent<DeepLinkListener>();
     auto& client = platform::SceneObject::Create("GoogleClassroom").AddComponent<GoogleClassroom>();
-    auto note = [this](std::string what) {
-      events.push_back(what + "@" + std::to_string(platform::Time::frameCount()));
-    };
-    client.onGoogleClassroomUserLoggedIn.Subscribe([note] { note("in"); });
-    client.onGoogleClassroomUserLoggedOut.Subscribe([note] { note("out"); });
-    client.onGoogleClassroomGotClassData.Subscribe([note] { note("data"); });
-    client.onGoogleClassroomUserLoginError.Subscribe(
-        [note](const std::string& message) { note("error:" + message); });
+    Record(client.onGoogleClassroomUserLoggedIn, client.onGoogleClassroomUserLoggedOut,
+           client.onGoogleClassroomGotClassData, client.onGoogleClassroomUserLoginError);
     return client;
   }
 
