@@ -18,7 +18,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
-#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "session/VRHelper.h"
 
@@ -139,19 +138,6 @@ void TaggableEquipmentItem::Awake() {
 void TaggableEquipmentItem::Update() {
   platform::Collider* collider = interactionCollider.get();
   if (collider && collider->enabled() != isInteractable) collider->SetEnabled(isInteractable);
-}
-
-void TaggableEquipmentItem::StartGaze() {
-  hasBeenSeen = true;
-  startingGazeTime = platform::Time::time();
-  gazing_ = true;
-}
-
-void TaggableEquipmentItem::StopGaze() {
-  // A leave without its enter must not count the whole visit so far as one look.
-  if (gazing_) totalGazeTime += platform::Time::time() - startingGazeTime;
-  startingGazeTime = 0;
-  gazing_ = false;
 }
 
 void TaggableEquipmentItem::TaggedItem() {

@@ -74,8 +74,6 @@ class TaggableEquipmentItem : public TaggableItem {
   /// @brief Whether the item has an observation cutscene.
   [[nodiscard]] bool CanUseCutscene() const noexcept { return static_cast<bool>(observableItem); }
 
-  void StartGaze() override;
-  void StopGaze() override;
   /// @brief The student clicked the item: use it, report it, tell who listens.
   void TaggedItem() override;
   /// @brief The use animation has ended: the check is done.
@@ -106,5 +104,4 @@ class TaggableEquipmentItem : public TaggableItem {
   platform::Ref<platform::Collider> interactionCollider;
   platform::Ref<platform::Animator> animator;
   platform::Ref<ObservableItem> observableItem;
-  bool gazing_ = false;
 };
