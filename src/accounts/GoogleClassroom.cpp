@@ -4,6 +4,7 @@
 
 #include "accounts/DeepLinkListener.h"
 #include "accounts/GoogleAnswers.h"
+#include "accounts/StoredSignIn.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -30,9 +31,6 @@ REEFSCOPE_HANDLER(GoogleClassroom, LogOutOfGoogleClassroom);
 
 namespace {
 
-constexpr const char* kCodeKey = "code";
-constexpr const char* kLoginTypeKey = "login_type";
-constexpr const char* kLoginTypeGoogle = "google";
 // The five tokens of an exchange, each stored under its own name.
 constexpr const char* kTokenKeys[] = {"access_token", "token_type", "expires_in", "refresh_token",
                                       "id_token"};
@@ -100,9 +98,9 @@ void GoogleClassroom::Start() {
   // A code exchanged before this Start (pasted at once) stays the user's.
   if (!exchanged) user = GoogleClassroomUserData{};
   EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  const std::string storedCode = EncryptedPrefs::GetString(kCodeKey);
-  // A stored class-code sign-in belongs to the class-code client, which shares these entries.
-  if (storedCode.empty() || EncryptedPrefs::GetString(kLoginTypeKey) != kLoginTypeGoogle) return;
+  // A stored class-code sign-in belongs to the class-code client.
+  const std::string storedCode = StoredSignIn::CodeOf(StoredSignIn::GOOGLE);
+  if (storedCode.empty()) return;
   user.code = storedCode;
   if (EncryptedPrefs::GetString("token_type").empty()) {
     ReceivedCode(storedCode);
@@ -156,10 +154,7 @@ void GoogleClassroom::ReceivedCode(const std::string& accessCode) {
 platform::Routine GoogleClassroom::GoogleClassroomVerifyCode(std::string code) {
   exchanged = true;
   user.code = code;
-  EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  EncryptedPrefs::SetString(kCodeKey, code);
-  EncryptedPrefs::SetString(kLoginTypeKey, kLoginTypeGoogle);
-  platform::Prefs::Save();
+  StoredSignIn::Remember(code, StoredSignIn::GOOGLE);
 
   // No client secret: an installed game cannot keep one.
   auto request = platform::WebRequest::PostRaw(
@@ -318,7 +313,8 @@ void GoogleClassroom::LogOutOfGoogleClassroom() {
 void GoogleClassroom::ClearUserData() {
   ++signInGeneration;
   EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  for (const char* key : {kCodeKey, kLoginTypeKey, "token_type", "access_token"})
+  for (const char* key :
+       {StoredSignIn::CODE_KEY, StoredSignIn::LOGIN_TYPE_KEY, "token_type", "access_token"})
     EncryptedPrefs::SetString(key, "");
   platform::Prefs::Save();
   user = GoogleClassroomUserData{};

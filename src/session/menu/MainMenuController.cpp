@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accounts/StoredSignIn.h"
 #include "accounts/TidemarkAccounts.h"
 #include "dashboard/DashboardPoster.h"
 #include "platform/audio/AudioSource.h"
@@ -47,10 +48,6 @@ REEFSCOPE_HANDLER(MainMenuController, ClickHandler_StartExamining);
 
 namespace {
 
-// Where the class-code client keeps the class code it signed in with.
-constexpr const char* kStoredCodeKey = "code";
-constexpr const char* kStoredLoginTypeKey = "login_type";
-constexpr const char* kClassCodeLoginType = "tidemark";
 // How loud the key clicks are against the source's own volume.
 constexpr float kKeyClickVolume = 0.35f;
 
@@ -160,9 +157,7 @@ void MainMenuController::Start() {
     // The stored code is the class's only while the class-code sign-in is the one remembered:
     // the Google sign-in keeps its own code there, and waiting for a class sign-in that never
     // comes would leave the menu at "Logging in..." with its buttons hidden.
-    const bool storedCode =
-        !platform::EncryptedPrefs::GetString(kStoredCodeKey).empty() &&
-        platform::EncryptedPrefs::GetString(kStoredLoginTypeKey) == kClassCodeLoginType;
+    const bool storedCode = !StoredSignIn::CodeOf(StoredSignIn::CLASS_CODE).empty();
     if (storedPlayer && storedCode) {
       DisplayLoggingIn();
       if (GamePlayerInfo* record = gamePlayerInfo.get()) record->RestorePlayer();
