@@ -53,15 +53,9 @@ IClassroomIntegrationManager* GoogleClassroomManager::otherLoginSystem() const {
 
 void GoogleClassroomManager::Start() {
   // The panel is meant to have a partner; without one it simply keeps its own display.
-  if (platform::SceneObject* other = otherLoginManager.get()) {
-    if (auto* system = other->GetComponent<IClassroomIntegrationManager>())
-      partner_ = dynamic_cast<platform::Component*>(system);
-    else
-      platform::Log::Warning("GoogleClassroomManager: '" + other->Path() +
-                             "' carries no login panel to partner with");
-  } else {
+  partner_ = PanelOn(otherLoginManager.get(), "GoogleClassroomManager");
+  if (!otherLoginManager)
     platform::Log::Warning("GoogleClassroomManager: no partner panel; the panel works alone");
-  }
   GoogleClassroom* client = GoogleClassroom::instance();
   googleClassroom = client;
   if (!client) return;
