@@ -17,7 +17,6 @@
 #include "platform/base/Log.h"
 #include "platform/core/Find.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -36,15 +35,10 @@ class BoatSceneTest : public boattest::BoatTest {
  protected:
   // The menu keeps the region's boat site for the whole run, as the main menu does.
   void LoadBoat(int region = 1) {
-    SceneManager::RegisterBuilder("Menu", [region](Scene& s) {
-      SceneLoader::Build(s,
-                         Json::parse(R"({"objects": [{"name": "BoatSiteManager",
+    LoadScene("Menu", Json::parse(R"({"objects": [{"name": "BoatSiteManager",
         "components": [{"type": "BoatSiteManager", "currentBoatSiteSet": "BoatSiteSet",
                         "boatSiteIndex": )" +
-                                     std::to_string(region) + "}]}]}"),
-                         "Menu");
-    });
-    SceneManager::LoadScene("Menu");
+                                  std::to_string(region) + "}]}]}"));
     SceneManager::LoadScene("Boat");
     ASSERT_EQ(SceneManager::GetActiveScene().name(), "Boat");
   }

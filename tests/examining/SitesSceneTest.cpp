@@ -14,7 +14,6 @@
 #include "motion/SwimmingMovement.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -37,9 +36,7 @@ class SitesSceneTest : public sitestest::SitesTest {
                            {{{"type", "DiveSiteManager"},
                              {"currentDiveSiteSet", "DiveSiteSet"},
                              {"regionIndex", region}}}}}}}};
-    SceneManager::RegisterBuilder("Menu",
-                                  [menu](Scene& s) { SceneLoader::Build(s, menu, "Menu"); });
-    SceneManager::LoadScene("Menu");
+    LoadScene("Menu", menu);
     engine->RunFrames(3, kStep);
     SceneManager::LoadScene("Sites");
     Frame();
