@@ -7,7 +7,7 @@ namespace {
 bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
-         name == "--platform" || name == "--page-url";
+         name == "--platform" || name == "--page-url" || DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -15,7 +15,7 @@ bool TakesValue(const std::string& name) {
 std::string GameUsage() {
   return R"(Usage: reefscope [options]
 
-Plays Reefscope headless. With no service addresses it starts the classroom services itself on
+Plays Reefscope in a window where a display is reachable, headless otherwise. With no service addresses it starts the classroom services itself on
 127.0.0.1 (a free port), seeded with the demo class.
 
 Options:
@@ -30,7 +30,7 @@ Options:
   --platform P           desktop, android or web (default: desktop)
   --page-url URL         the hosting page's address of a web build, with its query
   --help                 this text
-)";
+)" + std::string(DisplayUsage());
 }
 
 std::string DefaultDataDir() {
@@ -43,6 +43,7 @@ std::string DefaultDataDir() {
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
                                             std::string* error) {
+  error->clear();
   GameOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
@@ -67,6 +68,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       continue;
     }
+    if (name == "--headless" || name == "--fullscreen") {
+      ParseDisplayOption(name, value, hasValue, o.display, error);
+      if (!error->empty()) return std::nullopt;
+      continue;
+    }
     if (!TakesValue(name)) {
       *error = "unknown option \"" + args[i] + "\" (see --help)";
       return std::nullopt;
@@ -78,7 +84,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       value = args[++i];
     }
-    if (name == "--accounts-url")
+    if (ParseDisplayOption(name, value, true, o.display, error)) {
+      if (!error->empty()) return std::nullopt;
+    } else if (name == "--accounts-url")
       o.accountsUrl = value;
     else if (name == "--dashboard-url")
       o.dashboardUrl = value;
@@ -114,6 +122,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     *error = "--platform web needs --page-url (the hosting page's address)";
     return std::nullopt;
   }
+  if (!CheckDisplayOptions(o.display, error)) return std::nullopt;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/DisplayOptions.h"
+
 /// @brief How the autopilot plays, if at all.
 enum class AutoplayMode { Off, Play, Idle };
 
@@ -20,6 +22,7 @@ struct GameOptions {
   std::string platform = "desktop";  ///< desktop, android or web
   std::string pageUrl;               ///< the hosting page's address of a web build
   bool help = false;
+  DisplayOptions display;  ///< the window, where there is a display
 };
 
 /// @brief Reads the command line; on a mistake returns nothing and sets `error`.

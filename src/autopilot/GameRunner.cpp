@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/DisplayOptions.h"
 #include "autopilot/GameOptions.h"
 #include "autopilot/Transcript.h"
 #include "platform/base/Log.h"
@@ -108,6 +109,9 @@ int RunGame(const std::vector<std::string>& args) {
   platform::Http::SetTransport(
       std::make_unique<ReportingTransport>(std::make_unique<platform::CurlTransport>(), say));
 
+  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
+  std::unique_ptr<desktop::DesktopFrontEnd> window =
+      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   int status = 0;
   {
     platform::Engine engine;
@@ -122,10 +126,25 @@ int RunGame(const std::vector<std::string>& args) {
       engine.AddSystem(pilot.get());
     }
     platform::SceneManager::LoadScene("MainMenu");
-    const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
+    // A person at the window plays as long as they like; the autopilot keeps its time limit.
+    const bool person = window && o.autoplay == AutoplayMode::Off;
+    const float limit = o.maxSeconds > 0 ? o.maxSeconds
+                        : person         ? 1e9f
+                                         : DefaultSeconds(o.autoplay);
+    const auto started = std::chrono::steady_clock::now();
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;
-      engine.Tick(kFrame);
+      if (window && !window->BeginFrame()) break;
+      // A person's frames take the real time; the autopilot's the fixed step, so its runs and
+      // screenshots are the same on every machine.
+      engine.Tick(person ? window->RealDelta() : kFrame);
+      if (window) {
+        window->EndFrame();
+        // With vsync the autopilot plays at the speed a person watches; without, flat out.
+        if (!person && o.display.vsync)
+          std::this_thread::sleep_until(
+              started + std::chrono::duration<double>(platform::Time::unscaledTime()));
+      }
       // Simulated time must not race ahead of the network: wait a little while it works.
       if (platform::Http::Transport().InFlight() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -159,6 +178,7 @@ int RunGame(const std::vector<std::string>& args) {
     engine.RemoveSystem(&transcript);
     if (pilot) engine.RemoveSystem(pilot.get());
   }
+  window.reset();
   platform::Http::Shutdown();
   if (services) services->Stop();
   return status;
