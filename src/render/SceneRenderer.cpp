@@ -74,6 +74,7 @@ void SceneRenderer::UploadInstances() {
 
 void SceneRenderer::Render(int width, int height) {
   DrawCallCounter() = 0;
+  stats_.meshBatches = 0;
   gather_.Collect(meshes_);
   UploadInstances();
   const bool stereo = platform::XRSettings::enabled();
