@@ -3,9 +3,21 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace desktop {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std::string* error) {
+  // The display the environment names, and no other: an unreachable X display must not fall
+  // through to some other video driver that draws nowhere.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (wayland && *wayland)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no display: ") + SDL_GetError();
     return nullptr;

@@ -65,9 +65,9 @@ void SceneGather::Collect(MeshCache& meshes) {
   const int count = platform::SceneManager::sceneCount();
   for (int i = 0; i < count; ++i)
     if (platform::Scene* s = platform::SceneManager::GetSceneAt(i))
-      for (size_t r = 0; r < s->rootCount(); ++r) Visit(s->rootAt(r), meshes);
+      for (size_t r = 0; r < s->rootCount(); ++r) Visit(s->rootAt(r), meshes, false);
   platform::Scene& kept = platform::Engine::Current().persistentScene();
-  for (size_t r = 0; r < kept.rootCount(); ++r) Visit(kept.rootAt(r), meshes);
+  for (size_t r = 0; r < kept.rootCount(); ++r) Visit(kept.rootAt(r), meshes, false);
 
   // The water: what the camera's underwater effect (or the scene's fog) makes of the view.
   const platform::Color bg =
@@ -107,7 +107,10 @@ void SceneGather::Collect(MeshCache& meshes) {
                    [](const MeshInstance& x, const MeshInstance& y) { return x.mesh < y.mesh; });
 }
 
-void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes) {
+void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onViewer) {
+  // What the camera carries (the fader's shell, the hands) sits at the viewer's mask: no water
+  // lies between it and the eye.
+  if (camera && &obj == &camera->gameObject()) onViewer = true;
   if (!obj.activeInHierarchy() || obj.destroyPending()) return;
   const platform::MeshFilter* filter = nullptr;
   const platform::MeshRenderer* renderer = nullptr;
@@ -173,11 +176,12 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes) {
     }
     // A missing mesh shows as what it is, whatever the material says.
     if (inst.mesh->placeholder) color = {1, 1, 1, 1};
-    const float rest[8] = {color.r, color.g, color.b, color.a, bleaching, 0, 0, 0};
+    const float rest[8] = {color.r, color.g, color.b, color.a, bleaching, onViewer ? 1.0f : 0.0f,
+                           0,       0};
     std::copy(rest, rest + 8, inst.data + 16);
     (color.a < 0.999f ? transparent : opaque).push_back(inst);
   }
-  for (const auto& child : obj.children()) Visit(*child, meshes);
+  for (const auto& child : obj.children()) Visit(*child, meshes, onViewer);
 }
 
 }  // namespace render

@@ -26,7 +26,7 @@ class MeshCache;
 /// @brief One mesh renderer to draw.
 struct MeshInstance {
   const GpuMesh* mesh;
-  float data[24];  ///< model matrix (column-major), tint, material parameters
+  float data[24];  ///< model matrix (column-major), tint, bleaching, on the viewer
   float distance;  ///< from the camera, for sorting see-through things
 };
 
@@ -61,7 +61,7 @@ struct SceneGather {
   void Collect(MeshCache& meshes);
 
  private:
-  void Visit(platform::SceneObject& obj, MeshCache& meshes);
+  void Visit(platform::SceneObject& obj, MeshCache& meshes, bool onViewer);
   bool directional_ = false;
 };
 

@@ -19,7 +19,9 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vOnViewer;
 void main() {
+  vOnViewer = iParams.y;
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -38,6 +40,7 @@ inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vOnViewer;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -76,9 +79,10 @@ void main() {
   vec3 color = vColor.rgb * light;
   if (uCaustics.w > 0.0 && vWorld.y < uCaustics.z && n.y > 0.2)
     color += vColor.rgb * uCaustics.x * Caustic(vWorld.xz, uCaustics.y) * n.y;
+  float water = 1.0 - vOnViewer;
   float fog = 1.0 - exp(-uFogDensity * length(toEye));
-  color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-  color = mix(color, uTint.rgb, uTint.a);
+  color = mix(color, uFogColor, clamp(fog, 0.0, 1.0) * water);
+  color = mix(color, uTint.rgb, uTint.a * water);
   fragColor = vec4(color, vColor.a);
 }
 )";
