@@ -34,7 +34,7 @@ pictures: build
 	$(BUILD)/reefscope-pictures pictures
 
 bench: build
-	for b in $(BUILD)/bench_*; do $$b; done
+	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

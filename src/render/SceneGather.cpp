@@ -100,11 +100,12 @@ void SceneGather::Collect(MeshCache& meshes) {
       return glm::length(ToGlm(x->transform().position()) - eye) >
              glm::length(ToGlm(y->transform().position()) - eye);
     };
-    std::stable_sort(worldCanvases.begin(), worldCanvases.end(), far);
+    std::sort(worldCanvases.begin(), worldCanvases.end(), far);
   }
-  // Instances of one mesh sit together: one instanced draw each.
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const MeshInstance& x, const MeshInstance& y) { return x.mesh < y.mesh; });
+  // Instances of one mesh sit together: one instanced draw each. (No stable sort: it would
+  // allocate every frame, and the order within one mesh does not matter.)
+  std::sort(opaque.begin(), opaque.end(),
+            [](const MeshInstance& x, const MeshInstance& y) { return x.mesh < y.mesh; });
 }
 
 void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onViewer) {

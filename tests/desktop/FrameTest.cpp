@@ -5,6 +5,9 @@
 
 #include "WindowFixture.h"
 #include "platform/base/Log.h"
+#include "platform/render/Caustics.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/UnderwaterEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -166,6 +169,41 @@ TEST_F(WindowTest, RepeatedMeshesAreOneInstancedDrawAndUploadOnce) {
   EXPECT_EQ(renderer->stats().meshBatches, 2) << "one draw per mesh, however many show it";
   EXPECT_EQ(renderer->meshes().uploads(), uploads) << "uploaded on first sight, not per frame";
   EXPECT_EQ(uploads, 2);
+}
+
+TEST_F(WindowTest, ALineIsDrawnThroughItsPoints) {
+  MakeCamera({0, 0, 0, 1});
+  SceneObject& trail = SceneObject::Create("Snail Trail");
+  auto& line = trail.AddComponent<platform::LineRenderer>();
+  line.SetPositions({{-2, 0, 4}, {0, 0.5f, 4}, {2, 0, 4}});
+  line.startWidth = line.endWidth = 0.1f;
+  const unsigned char black[3] = {0, 0, 0};
+  const render::Picture p = Frame();
+  EXPECT_GT(CountDiffering(p, 0, kHeight / 3, kWidth, kHeight * 2 / 3, black, 60), 300);
+  EXPECT_EQ(CountDiffering(p, 0, kHeight * 3 / 4, kWidth, kHeight, black, 60), 0);
+}
+
+TEST_F(WindowTest, TheCausticsRippleOverTheFloorWithTheSitesBrightness) {
+  MakeCamera().transform().SetEulerAngles({50, 0, 0});
+  MakeMesh("Sand", "SeaFloor", {0, -3, 3}, {0.5f, 0.5f, 0.45f, 1}).transform().localScale = {30, 1,
+                                                                                             30};
+  SceneObject& light = SceneObject::Create("Caustics");
+  light.transform().localPosition = {0, 5, 0};
+  auto material = std::make_shared<platform::Material>("Caustics");
+  material->SetFloat("_Brightness", 0.0f);
+  light.AddComponent<platform::Projector>().material = material;
+  light.AddComponent<platform::Caustics>();
+  auto sum = [](const render::Picture& p) {
+    long s = 0;
+    for (unsigned char c : p.rgba) s += c;
+    return s;
+  };
+  const render::Picture dark = Frame();
+  material->SetFloat("_Brightness", 0.8f);
+  const render::Picture lit = Frame();
+  EXPECT_GT(sum(lit), sum(dark) + 100000) << "the brightness the site sets lights the floor";
+  for (int i = 0; i < 6; ++i) engine->Tick(1.0f / 60);
+  EXPECT_NE(Frame().rgba, lit.rgba) << "and the light moves with the caustics' frames";
 }
 
 }  // namespace
