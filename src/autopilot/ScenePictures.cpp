@@ -105,10 +105,17 @@ int WriteScenePictures(const std::vector<std::string>& args) {
   int status = 0;
   for (const std::string& scene : ScenePictures::SceneNames()) {
     pictures->Begin(scene);
-    // Long enough for the scenes' fades to finish and their panels to show.
-    pictures->Run(6);
+    // Six seconds: long enough for the scenes' fades to finish and their panels to show. A
+    // scene that hands over to another before then (a placeholder going back to the menu) is
+    // pictured as it last looked.
+    render::Picture last;
+    for (int step = 0; step < 24; ++step) {
+      pictures->Run(0.25f);
+      if (platform::SceneManager::GetActiveScene().name() != scene) break;
+      last = pictures->Frame();
+    }
     const std::string path = folder + "/" + scene + ".png";
-    if (render::WritePng(path, pictures->Frame())) {
+    if (!last.rgba.empty() && render::WritePng(path, last)) {
       std::cout << path << "\n";
     } else {
       std::cerr << "reefscope-pictures: cannot write " << path << "\n";

@@ -108,6 +108,28 @@ TEST_F(WindowTest, AMissingMeshIsAMagentaBoxAndAWarningNamingItsFile) {
   EXPECT_EQ(warnings, 1u) << "warned once, not every frame";
 }
 
+TEST_F(WindowTest, AMissingSpriteIsDrawnBlankInItsColourAndWarnedAboutOnce) {
+  platform::LogCapture log;
+  MakeCamera({0, 0, 0, 1});
+  SceneObject& canvas = SceneObject::Create("Canvas");
+  canvas.transform().localPosition = {0, 0, 2};
+  canvas.AddComponent<platform::Canvas>();
+  SceneObject& picture = SceneObject::Create("Picture", &canvas);
+  picture.AddComponent<platform::RectTransform>().sizeDelta = {1.0f, 0.5f};
+  auto& image = picture.AddComponent<platform::Image>();
+  image.sprite = "NoSuchPicture";
+  image.color = {0, 0.8f, 0, 1};
+  const render::Picture p = Frame();
+  Frame();
+  const unsigned char* centre = p.At(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(centre[1], 204, 3);
+  EXPECT_LT(centre[0], 3);
+  size_t warnings = 0;
+  for (const auto& l : log.Lines())
+    warnings += l.text.find("content/sprites/NoSuchPicture.png") != std::string::npos;
+  EXPECT_EQ(warnings, 1u);
+}
+
 TEST_F(WindowTest, ATextsLettersAreDrawnInItsRectangleAndAGroupFadesThem) {
   MakeCamera({0, 0, 0, 1});
   SceneObject& canvas = SceneObject::Create("Canvas");

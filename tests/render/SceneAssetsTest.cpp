@@ -80,8 +80,8 @@ TEST(SceneAssets, OrganismBarPicturesComeInPairs) {
     Named named;
     Collect(Read(e.path()), named);
     for (const auto& s : named.sprites) {
-      if (EndsWith(s, "_Tagged"))
-        EXPECT_TRUE(named.sprites.count(s.substr(0, s.size() - 7))) << e.path() << ": " << s;
+      if (!EndsWith(s, "_Tagged")) continue;
+      EXPECT_TRUE(named.sprites.count(s.substr(0, s.size() - 7))) << e.path() << ": " << s;
     }
   }
 }
