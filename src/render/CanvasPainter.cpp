@@ -33,11 +33,11 @@ const platform::RectTransform* RectFor(const platform::SceneObject& obj) {
 }  // namespace
 
 void CanvasPainter::Rect(const glm::mat4& m, float x0, float y0, float x1, float y1,
-                         unsigned int texture, platform::Color color, UiBatch& batch) const {
+                         const Texture& texture, platform::Color color, UiBatch& batch) const {
   const glm::vec3 corners[4] = {
       glm::vec3(m * glm::vec4(x0, y0, 0, 1)), glm::vec3(m * glm::vec4(x1, y0, 0, 1)),
       glm::vec3(m * glm::vec4(x1, y1, 0, 1)), glm::vec3(m * glm::vec4(x0, y1, 0, 1))};
-  batch.Quad(texture, corners, 0, 1, 1, 0, color);
+  batch.Quad(texture.id, corners, texture.u0, texture.v1, texture.u1, texture.v0, color);
 }
 
 void CanvasPainter::Paint(const platform::Canvas& canvas, UiBatch& batch) {
@@ -62,18 +62,18 @@ void CanvasPainter::PaintObject(const platform::SceneObject& obj, bool screen, U
         return c;
       };
       if (image && image->enabled()) {
-        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.Sprite(image->sprite).id,
+        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.Sprite(image->sprite),
              fade(Times(image->color, tint)), batch);
       } else if (button && button->enabled()) {
-        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.Sprite("ButtonBackground").id,
+        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.Sprite("ButtonBackground"),
              fade(tint), batch);
       } else if (auto* field = obj.GetComponent<platform::InputField>();
                  field && field->enabled()) {
         const float edge = std::min(r.width, r.height) * 0.06f;
-        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.White().id,
+        Rect(m, r.x, r.y, r.x + r.width, r.y + r.height, textures_.White(),
              fade({0.1f, 0.25f, 0.35f, 1}), batch);
         Rect(m, r.x + edge, r.y + edge, r.x + r.width - edge, r.y + r.height - edge,
-             textures_.White().id, fade({0.96f, 0.97f, 0.98f, 1}), batch);
+             textures_.White(), fade({0.96f, 0.97f, 0.98f, 1}), batch);
       }
     }
     if (auto* text = obj.GetComponent<platform::Text>();
@@ -125,7 +125,7 @@ void CanvasPainter::PaintText(const platform::Text& text, const glm::mat4& m,
     };
     const glm::vec3 corners[4] = {at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1 + slant, g.y1),
                                   at(g.x0 + slant, g.y1)};
-    batch.Quad(fontTexture_, corners, g.u0, g.v0, g.u1, g.v1, c);
+    batch.Quad(fontTexture_.id, corners, FontU(g.u0), FontV(g.v0), FontU(g.u1), FontV(g.v1), c);
   }
   glyphs_ += static_cast<int>(layout.glyphs.size());
 }
@@ -135,11 +135,11 @@ void CanvasPainter::PaintKeyboard(const platform::SceneObject& canvas, UiBatch& 
   const glm::mat4 m = WorldMatrix(canvas.transform());
   const KeyboardKey* hovered = KeyAt(canvas, platform::PointerSystem::LastRay());
   const bool held = platform::PointerSystem::SelectDown();
-  Rect(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, textures_.White().id,
+  Rect(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, textures_.White(),
        {0.05f, 0.12f, 0.18f, 0.85f}, batch);
   for (const KeyboardKey& k : KeyboardKeysFor(size.x, size.y)) {
     const bool hot = &k == hovered;
-    Rect(m, k.x0, k.y0, k.x1, k.y1, textures_.Sprite("ButtonBackground").id,
+    Rect(m, k.x0, k.y0, k.x1, k.y1, textures_.Sprite("ButtonBackground"),
          hot ? (held ? platform::Color{0.7f, 0.7f, 0.7f, 1} : platform::Color{1.2f, 1.2f, 1.2f, 1})
              : platform::Color::white(),
          batch);
@@ -158,7 +158,8 @@ void CanvasPainter::PaintKeyboard(const platform::SceneObject& canvas, UiBatch& 
             m * glm::vec4((k.x0 + k.x1) / 2 + x * unit, (k.y0 + k.y1) / 2 + y * unit, 0, 1));
       };
       const glm::vec3 corners[4] = {at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1)};
-      batch.Quad(fontTexture_, corners, g.u0, g.v0, g.u1, g.v1, g.color);
+      batch.Quad(fontTexture_.id, corners, FontU(g.u0), FontV(g.v0), FontU(g.u1), FontV(g.v1),
+                 g.color);
     }
   }
 }

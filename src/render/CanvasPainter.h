@@ -12,6 +12,7 @@
 
 #include "platform/base/Math.h"
 #include "render/RichText.h"
+#include "render/TextureCache.h"
 
 namespace platform {
 class Canvas;
@@ -32,7 +33,8 @@ class CanvasPainter {
   /// @brief Metres of a world canvas per unit of font size.
   static constexpr float kWorldFontUnit = 0.0055f;
 
-  CanvasPainter(TextureCache& textures, const FontAtlas& font, unsigned int fontTexture)
+  /// @brief Draws letters from `fontTexture`: the font atlas's place among the pictures.
+  CanvasPainter(TextureCache& textures, const FontAtlas& font, const Texture& fontTexture)
       : textures_(textures), font_(font), fontTexture_(fontTexture) {}
 
   /// @brief Adds `canvas` and everything shown on it to `batch`.
@@ -51,8 +53,15 @@ class CanvasPainter {
   void PaintText(const platform::Text& text, const glm::mat4& m, platform::Vector2 size,
                  platform::Vector2 centre, float unit, float alpha, UiBatch& batch);
   void PaintKeyboard(const platform::SceneObject& canvas, UiBatch& batch);
-  void Rect(const glm::mat4& m, float x0, float y0, float x1, float y1, unsigned int texture,
+  void Rect(const glm::mat4& m, float x0, float y0, float x1, float y1, const Texture& texture,
             platform::Color color, UiBatch& batch) const;
+  // A letter's atlas coordinates within the font's place among the pictures.
+  [[nodiscard]] float FontU(float u) const noexcept {
+    return fontTexture_.u0 + u * (fontTexture_.u1 - fontTexture_.u0);
+  }
+  [[nodiscard]] float FontV(float v) const noexcept {
+    return fontTexture_.v0 + v * (fontTexture_.v1 - fontTexture_.v0);
+  }
 
   struct CachedText {
     std::string text;
@@ -66,7 +75,7 @@ class CanvasPainter {
 
   TextureCache& textures_;
   const FontAtlas& font_;
-  unsigned int fontTexture_;
+  Texture fontTexture_;
   std::unordered_map<const platform::Text*, CachedText> layouts_;
   std::unordered_map<const KeyboardKey*, std::pair<float, TextLayout>> keyCaptions_;
   long frame_ = 0;

@@ -21,7 +21,6 @@ SceneRenderer::SceneRenderer(const std::string& contentRoot)
 
 SceneRenderer::~SceneRenderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-  if (fontTexture_.id) glDeleteTextures(1, &fontTexture_.id);
 }
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(const std::string& contentRoot,
@@ -44,9 +43,8 @@ bool SceneRenderer::Init(std::string* error) {
         u("uAmbient"),  u("uPointCount"),     u("uPointPosition"),  u("uPointColor"),
         u("uFogColor"), u("uFogDensity"),     u("uTint"),           u("uCaustics")};
   font_.Bake(FontAtlas::DefaultPath(false), FontAtlas::DefaultPath(true));
-  fontTexture_ =
-      TextureCache::Upload(font_.pixels().data(), FontAtlas::kSize, FontAtlas::kSize, true);
-  painter_ = std::make_unique<CanvasPainter>(textures_, font_, fontTexture_.id);
+  fontTexture_ = textures_.Add(font_.pixels().data(), FontAtlas::kSize, FontAtlas::kSize);
+  painter_ = std::make_unique<CanvasPainter>(textures_, font_, fontTexture_);
   glGenBuffers(1, &instanceBuffer_);
   instanceData_.reserve(1024 * MeshCache::kInstanceFloats);
   return true;
@@ -138,7 +136,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& list, size_t fir
 }
 
 void SceneRenderer::AddLines(const glm::vec3& eye) {
-  const GLuint white = textures_.White().id;
+  const Texture& white = textures_.White();
   for (const platform::LineRenderer* line : gather_.lines) {
     platform::Color color = platform::Color::white();
     if (auto m = line->sharedMaterial()) color = m->color;
@@ -158,7 +156,7 @@ void SceneRenderer::AddLines(const glm::vec3& eye) {
       const float wb =
           glm::mix(line->startWidth, line->endWidth, static_cast<float>(i + 1) / n) / 2;
       const glm::vec3 corners[4] = {a - side * wa, b - side * wb, b + side * wb, a + side * wa};
-      batch_.Quad(white, corners, 0, 0, 1, 1, color);
+      batch_.Quad(white.id, corners, white.u0, white.v1, white.u1, white.v0, color);
     }
   }
 }
@@ -172,7 +170,8 @@ void SceneRenderer::AddReticle(const glm::vec3& eye, const glm::vec3& right, con
   const glm::vec3 corners[4] = {p - right * s - up * s, p + right * s - up * s,
                                 p + right * s + up * s, p - right * s + up * s};
   const glm::vec4 c = gather_.reticleColor;
-  batch_.Quad(textures_.Sprite("Reticle").id, corners, 0, 1, 1, 0, {c.r, c.g, c.b, c.a});
+  const Texture& t = textures_.Sprite("Reticle");
+  batch_.Quad(t.id, corners, t.u0, t.v1, t.u1, t.v0, {c.r, c.g, c.b, c.a});
 }
 
 void SceneRenderer::DrawEye(int x, int width, int height, float eyeOffset, float fieldOfView) {
