@@ -658,6 +658,17 @@ def WaterSample():
 
 
 @mesh
+def ScubaTank():
+    tank, band, valve = hexcol("f0c020"), hexcol("2a2a2a"), hexcol("b8b8c0")
+    m = Mesh().cylinder((0, 0, 0), (0, 0.55, 0), 0.09, 0.09, tank, 12)
+    m.ellipsoid((0, 0.55, 0), (0.09, 0.05, 0.09), tank, 12, 4)
+    m.cylinder((0, 0.3, 0), (0, 0.34, 0), 0.092, 0.092, band, 12, caps=False)
+    m.cylinder((0, 0.6, 0), (0, 0.68, 0), 0.025, 0.025, valve, 8)
+    m.cylinder((-0.05, 0.66, 0), (0.05, 0.66, 0), 0.015, 0.015, valve, 6)
+    return m
+
+
+@mesh
 def Chest():
     wood, dark, gold = hexcol("7a4a22"), hexcol("4a2a12"), hexcol("e0b030")
     m = Mesh().box((0, 0.2, 0), (0.8, 0.4, 0.5), wood)

@@ -173,6 +173,67 @@ def pyramid(level):
     return c
 
 
+def equipment(kind, checked):
+    """An equipment bar icon: the instrument on a round badge; checked once examined."""
+    c = Canvas(96, 96)
+    c.ellipse(0.5, 0.5, 0.48, 0.48, h("0c3b5a", 0.9))
+    ink = h("ffffff") if checked else h("9fb3c0")
+    if kind == "Thermometer":
+        c.line((0.5, 0.18), (0.5, 0.66), 0.09, ink)
+        c.ellipse(0.5, 0.72, 0.1, 0.1, h("d8281c") if checked else ink)
+    elif kind == "pH Meter":
+        c.rounded_rect(0.32, 0.3, 0.68, 0.8, 0.05, ink)
+        c.rounded_rect(0.38, 0.36, 0.62, 0.5, 0.02, h("a8d8a0") if checked else h("6a7a84"))
+        c.line((0.5, 0.3), (0.5, 0.12), 0.05, ink)
+    elif kind == "Refractometer":
+        c.line((0.2, 0.65), (0.78, 0.35), 0.12, ink)
+        c.ellipse(0.2, 0.65, 0.07, 0.07, h("202020"))
+    elif kind == "Turbidity Tube":
+        c.rounded_rect(0.42, 0.12, 0.58, 0.86, 0.04, ink)
+        c.ellipse(0.5, 0.8, 0.06, 0.03, h("101010"))
+    elif kind == "Dissolved Oxygen Meter":
+        c.rounded_rect(0.26, 0.28, 0.62, 0.72, 0.05, h("f0c020") if checked else ink)
+        c.line((0.62, 0.5), (0.8, 0.7), 0.04, ink)
+        c.ellipse(0.82, 0.74, 0.05, 0.05, ink)
+    else:  # Scuba Tank
+        c.rounded_rect(0.36, 0.22, 0.64, 0.84, 0.12, h("f0c020") if checked else ink)
+        c.line((0.5, 0.22), (0.5, 0.12), 0.06, h("b8b8c0"))
+    if checked:
+        c.ellipse(0.8, 0.2, 0.16, 0.16, h("3aa845"))
+        c.line((0.72, 0.2), (0.78, 0.27), 0.05, h("ffffff"))
+        c.line((0.78, 0.27), (0.9, 0.12), 0.05, h("ffffff"))
+    return c
+
+
+def hint(kind):
+    c = equipment(kind, False)
+    c.polygon([(0.08, 0.5), (0.26, 0.36), (0.26, 0.64)], h("ffd23a"))
+    return c
+
+
+def mode(kind):
+    c = Canvas(96, 96)
+    colours = {"Vertebrates": "2a7fd6", "Invertebrates": "e8892a", "Venomous": "c8281c",
+               "Freeplay": "3aa845", "Timed": "8a4ad6"}
+    c.rounded_rect(0.02, 0.02, 0.98, 0.98, 0.2, h(colours[kind]))
+    white = h("ffffff")
+    if kind == "Timed":
+        c.ring(0.5, 0.5, 0.34, 0.27, white)
+        c.line((0.5, 0.5), (0.5, 0.28), 0.06, white)
+        c.line((0.5, 0.5), (0.66, 0.58), 0.06, white)
+    elif kind == "Freeplay":
+        fish(c, white, white)
+    else:
+        sub = icon({"Vertebrates": "Vertebrate", "Invertebrates": "Invertebrate", "Venomous": "Venomous"}[kind])
+        for i, p in enumerate(sub.px):
+            x, y = i % sub.W, i // sub.W
+            if p[3] > 0 and (p[0] + p[1] + p[2]) > 2.5:
+                X = int(x / sub.W * c.W)
+                Y = int(y / sub.H * c.H)
+                c._blend(Y * c.W + X, [1, 1, 1, p[3]])
+    return c
+
+
 def button_background():
     c = Canvas(128, 48)
     c.rounded_rect(0.0, 0.0, 1.0, 1.0, 0.2, h("0e4f6e"))
@@ -213,6 +274,13 @@ def main():
         pictures["Category_" + kind] = icon(kind)
     for i, level in enumerate(("Producers", "PrimaryConsumers", "SecondaryConsumers", "TertiaryConsumers")):
         pictures["Pyramid_" + level] = pyramid(i)
+    for kind in ("Thermometer", "pH Meter", "Refractometer", "Turbidity Tube", "Dissolved Oxygen Meter",
+                 "Scuba Tank"):
+        pictures[kind + " Icon"] = equipment(kind, False)
+        pictures[kind + " Icon Checked"] = equipment(kind, True)
+    pictures["Turbidity Tube Hint"] = hint("Turbidity Tube")
+    for kind in ("Vertebrates", "Invertebrates", "Venomous", "Freeplay", "Timed"):
+        pictures["Mode_" + kind] = mode(kind)
     pictures["ButtonBackground"] = button_background()
     pictures["PanelBackground"] = panel_background()
     pictures["Reticle"] = reticle()

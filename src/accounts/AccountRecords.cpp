@@ -1,11 +1,11 @@
 #include "accounts/AccountRecords.h"
 
-#include "platform/base/AsciiCase.h"
+#include "platform/base/TextCase.h"
 
 namespace {
 
 bool ContainsActive(const std::string& text) {
-  return platform::AsciiUpper(text).find("ACTIVE") != std::string::npos;
+  return platform::UpperCase(text).find("ACTIVE") != std::string::npos;
 }
 
 std::string ClassSelectionLabel(const std::string& section, const std::string& name) {

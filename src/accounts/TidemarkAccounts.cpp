@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/base/AsciiCase.h"
 #include "platform/base/Collation.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -20,6 +20,7 @@
 #include "platform/storage/EncryptedPrefs.h"
 #include "platform/storage/Prefs.h"
 #include "session/ClassroomIntegration.h"
+#include "session/WebPageHost.h"
 
 using platform::EncryptedPrefs;
 using platform::Json;
@@ -106,10 +107,8 @@ platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
 
   Log::Info(platform::Application::PlatformName(platform::Application::platform()));
   auto request =
-      platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::AsciiLower(code)}});
+      platform::WebRequest::Post(ChooseAddress(), {{"quick_code", platform::LowerCase(code)}});
   if constexpr (DEBUG_API_CALLS) Log::Info("Class code sent to " + request->url());
-  // A named awaiter: this compiler destroys a braced temporary awaiter twice, which would drop
-  // the request's reference count once too often.
   platform::SendWebRequest send{request};
   co_await send;
   if constexpr (DEBUG_API_CALLS)
@@ -169,33 +168,17 @@ platform::Routine TidemarkAccounts::GetClassesData() {
 }
 
 std::string TidemarkAccounts::ChooseAddress() {
-  using platform::Application;
-  using platform::Config;
-  std::string address = Config::Get("accounts.productionAddress");
-  if (Application::platform() != platform::RuntimePlatform::WebGLPlayer) return address;
-
-  const std::string& page = Application::absoluteURL();
-  Log::Info("*** *** Launched via WebGL... But where did it launch??? \n" + page + "\n *** ***");
-  // An unset page host matches nothing, rather than every page.
-  const auto servedFrom = [&page](const char* setting) {
-    const std::string host = Config::Get(setting);
-    return !host.empty() && page.find(host) != std::string::npos;
-  };
-  // Development before production: the development host contains the production one.
-  if (servedFrom("pageHosts.localTest")) {
-    Log::Info("Running on LOCALHOST in WebGL... Let's send stuff to there!");
-    return Config::Get("accounts.localTestAddress");
-  }
-  if (servedFrom("pageHosts.development")) {
-    Log::Info("Running on DEV in WebGL... Let's send stuff to DEV Accounts!");
-    return Config::Get("accounts.developmentAddress");
-  }
-  if (servedFrom("pageHosts.production")) {
-    Log::Info("Running on PROD in WebGL... Let's send stuff to PROD Account!");
-    return address;
-  }
-  Log::Warning("Running on an unknown server... login URL is going to be invalid!");
-  return {};
+  static const PageHostRoutes kRoutes = {
+      {{{"accounts.localTestAddress",
+         "Running on LOCALHOST in WebGL... Let's send stuff to there!"},
+        {"accounts.developmentAddress",
+         "Running on DEV in WebGL... Let's send stuff to DEV Accounts!"},
+        {"accounts.productionAddress",
+         "Running on PROD in WebGL... Let's send stuff to PROD Account!"}}},
+      "Running on an unknown server... login URL is going to be invalid!"};
+  if (platform::Application::platform() != platform::RuntimePlatform::WebGLPlayer)
+    return platform::Config::Get("accounts.productionAddress");
+  return ChooseWebAddress(kRoutes);
 }
 
 void TidemarkAccounts::LogOut() {

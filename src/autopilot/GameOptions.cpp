@@ -7,7 +7,8 @@ namespace {
 bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
-         name == "--platform" || name == "--page-url" || DisplayOptionTakesValue(name);
+         name == "--platform" || name == "--page-url" || name == "--scene" ||
+         DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -23,12 +24,15 @@ Options:
   --dashboard-url URL    the teacher dashboard's base address, ending in "/api"
   --data-dir DIR         where the game keeps its preferences (default: $XDG_DATA_HOME/reefscope)
   --class-code CODE      the class code the autopilot types (default: the demo class's)
-  --player "First Last"  who the autopilot picks (default: the first member listed)
+  --player "First Last"  who the autopilot picks, matched as the member list shows names
+                         (case, accents and apostrophes aside; default: the first listed)
   --autoplay[=MODE]      let the autopilot play: "play" (default) plays every unlocked activity,
                          "idle" starts the dive and lets the time run out
   --max-seconds S        simulated seconds before the run stops
   --platform P           desktop, android or web (default: desktop)
   --page-url URL         the hosting page's address of a web build, with its query
+  --scene NAME           start in this scene (default: MainMenu; PhilippinesMenu is the
+                         gamified dive, whose autopilot plays one game in every mode)
   --help                 this text
 )" + std::string(DisplayUsage());
 }
@@ -98,7 +102,14 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.player = value;
     else if (name == "--page-url")
       o.pageUrl = value;
-    else if (name == "--platform") {
+    else if (name == "--scene") {
+      // A name from the content's scenes, never a path out of them.
+      if (value.empty() || value.find_first_of("/\\") != std::string::npos || value[0] == '.') {
+        *error = "--scene takes the name of a scene (as in content/scenes), not \"" + value + "\"";
+        return std::nullopt;
+      }
+      o.scene = value;
+    } else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";
         return std::nullopt;

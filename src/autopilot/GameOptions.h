@@ -21,6 +21,7 @@ struct GameOptions {
   float maxSeconds = 0;  ///< simulated seconds before the run stops; 0: the mode's default
   std::string platform = "desktop";  ///< desktop, android or web
   std::string pageUrl;               ///< the hosting page's address of a web build
+  std::string scene = "MainMenu";    ///< the scene the game starts in
   bool help = false;
   DisplayOptions display;  ///< the window, where there is a display
 };

@@ -74,6 +74,10 @@ int RunGame(const std::vector<std::string>& args) {
     std::cout << GameUsage();
     return 0;
   }
+  if (!platform::SceneManager::CanLoad(o.scene)) {
+    std::cerr << "reefscope: there is no scene named \"" << o.scene << "\"\n";
+    return 2;
+  }
   std::cout << "Reefscope " << platform::Application::version() << "\n";
 
   std::error_code ec;
@@ -102,6 +106,14 @@ int RunGame(const std::vector<std::string>& args) {
     PointAt(o.accountsUrl, o.dashboardUrl);
   }
 
+  // Headless, nobody but the autopilot can press a button: without it the run only idles.
+  if (o.autoplay == AutoplayMode::Off)
+    std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
+                 "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
+                 "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
+                 "the options.\n"
+              << std::flush;
+
   // The game's own log is for developers; the transcript is what the student saw.
   platform::Log::SetQuiet(o.autoplay != AutoplayMode::Off);
   Transcript transcript([](const std::string& line) { std::cout << line << "\n" << std::flush; });
@@ -125,7 +137,7 @@ int RunGame(const std::vector<std::string>& args) {
       pilot = std::make_unique<Autopilot>(plan, transcript);
       engine.AddSystem(pilot.get());
     }
-    platform::SceneManager::LoadScene("MainMenu");
+    platform::SceneManager::LoadScene(o.scene);
     // A person at the window plays as long as they like; the autopilot keeps its time limit.
     const bool person = window && o.autoplay == AutoplayMode::Off;
     const float limit = o.maxSeconds > 0 ? o.maxSeconds

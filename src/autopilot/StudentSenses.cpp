@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/AsciiCase.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/Find.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace autopilot {
@@ -29,8 +30,20 @@ void EachShown(F&& f) {
 
 }  // namespace
 
-std::string Upper(std::string s) {
-  return platform::AsciiUpper(std::move(s));
+std::string Upper(const std::string& s) {
+  return platform::UpperCase(s);
+}
+
+std::string TypedText() {
+  std::string typed;
+  bool found = false;
+  EachShown<platform::InputField>([&](platform::InputField& field) {
+    if (found) return;
+    found = true;
+    const platform::Text* shown = field.textComponent.get();
+    typed = shown ? shown->text : field.text();
+  });
+  return typed;
 }
 
 std::string LabelOf(const platform::Button& button) {

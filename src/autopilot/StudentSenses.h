@@ -28,7 +28,10 @@ namespace autopilot {
 [[nodiscard]] std::string TextOf(const std::string& objectName);
 /// @brief The name of the scene the student is in.
 [[nodiscard]] std::string CurrentScene();
-[[nodiscard]] std::string Upper(std::string s);
+/// @brief `s` in capitals, as the member list and its titles show names.
+[[nodiscard]] std::string Upper(const std::string& s);
+/// @brief The text the student sees in the shown text box (the class-code box), or empty.
+[[nodiscard]] std::string TypedText();
 
 /// @brief Turns the head so that the gaze points at `world`.
 void LookAt(platform::Vector3 world);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string_view>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -13,10 +14,36 @@
 
 namespace {
 
-std::string OneLine(std::string text) {
+// The rich-text tags a text may carry ("<size=11>", "</size>", "<i>", "<color=#fff>"): the
+// student sees their effect, never the tags.
+bool IsRichTextTag(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  const std::string_view name = tag.substr(0, tag.find('='));
+  for (const char* known : {"b", "i", "u", "s", "size", "color", "material", "quad"})
+    if (name == known) return true;
+  return false;
+}
+
+std::string AsSeen(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string::npos &&
+          IsRichTextTag(std::string_view(text).substr(i + 1, close - i - 1))) {
+        i = close;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string OneLine(const std::string& shown) {
+  std::string text = AsSeen(shown);
   for (char& c : text)
     if (c == '\n') c = '|';
-  // Rich-text tags stay: the student's screen shows their effect, the transcript their text.
   while (!text.empty() && (text.back() == ' ' || text.back() == '|')) text.pop_back();
   return text;
 }
@@ -52,8 +79,12 @@ void Transcript::PostLateUpdate() {
   for (platform::Scene* s : platform::SceneManager::LoadedScenes())
     for (platform::SceneObject* root : s->GetRootGameObjects()) Walk(*root, texts);
   std::set<std::string> present;
+  // Copies of one template share a path (the selector's entries): each is told apart by its
+  // place among them, or they would take turns being "new".
+  std::map<std::string, int> sharing;
   for (platform::Text* t : texts) {
-    const std::string path = t->gameObject().Path();
+    std::string path = t->gameObject().Path();
+    if (const int earlier = sharing[path]++; earlier > 0) path += "#" + std::to_string(earlier);
     present.insert(path);
     Seen& seen = seen_[path];
     const bool shown = t->enabled() && !t->text.empty() &&
@@ -138,8 +169,10 @@ void ReportingTransport::DeliverFinished() {
     }
     if (!r.Succeeded()) {
       ++failures_;
+      const bool accounts = PathOf(r.url()) == "/quick_class";
       if (say_)
-        say_("dashboard !! " + PathOf(r.url()) + " failed: " +
+        say_(std::string(accounts ? "accounts  !! " : "dashboard !! ") + PathOf(r.url()) +
+             " failed: " +
              (r.isNetworkError() ? r.error() : "status " + std::to_string(r.responseCode())));
     }
     it = watching_.erase(it);

@@ -1,7 +1,8 @@
 #pragma once
 // What the student saw, as lines of text: every shown text that changes (the menu label,
-// notices, panel titles and texts, the selector's entries), and one short line per dashboard
-// report with its outcome.
+// notices, panel titles and texts, the selector's entries), written as the student reads it
+// (without rich-text tags), and one short line per request to the account service and the
+// dashboard, with its failure if it failed.
 
 #include <functional>
 #include <map>
@@ -46,7 +47,7 @@ class ReportingTransport : public platform::HttpTransport {
   [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
   void Shutdown() override { inner_->Shutdown(); }
 
-  /// @brief Reports whose answer was a failure (network error or status of 400 or more).
+  /// @brief Requests whose answer was a failure (network error or status of 400 or more).
   [[nodiscard]] int failures() const noexcept { return failures_; }
   [[nodiscard]] int sent() const noexcept { return sent_; }
 

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardPoster.h"
 
 #include <exception>
+#include <iterator>
 #include <memory>
 
 #include "platform/base/Clock.h"
@@ -13,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/net/SendWebRequest.h"
 #include "session/GamePlayerInfo.h"
+#include "session/WebPageHost.h"
 
 using platform::FormField;
 using platform::Log;
@@ -30,21 +32,22 @@ std::string Now() {
   return std::to_string(platform::Clock::UtcTicks());
 }
 
-// A value of the update body: identifiers pass unchanged, anything that could end the value
-// early or start another one ("&", "=", "+", "%", blanks) is percent-encoded.
+// A value of the update body goes out as it is, except what would split the form apart or cut
+// it short: "&" and "=" (a field of its own), "+" (read back as a blank), "%" (read back as an
+// escape), "#" (the end of the form) and control characters are percent-encoded.
 std::string FormValue(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += ch;
-    } else {
+    const bool splits =
+        c == '&' || c == '=' || c == '+' || c == '%' || c == '#' || c < 0x20 || c == 0x7F;
+    if (splits) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 0x0F];
+    } else {
+      out += ch;
     }
   }
   return out;
@@ -120,28 +123,14 @@ DashboardPoster& DashboardPoster::instance() {
 }
 
 void DashboardPoster::ChooseWebBase() {
-  const std::string& page = platform::Application::absoluteURL();
-  Log::Info("*** *** Launched via WebGL... But where did it launch??? \n" + page + "\n *** ***");
-  // An unset page host would match every page; it never selects a service.
-  const auto servedFrom = [&page](const char* hostSetting) {
-    const std::string host = platform::Config::Get(hostSetting);
-    return !host.empty() && page.find(host) != std::string::npos;
-  };
-  // The development host contains the production host, so it is tested first.
-  if (servedFrom("pageHosts.localTest")) {
-    baseUri = platform::Config::Get("dashboard.localTestBase");
-    Log::Info("Running on LOCALHOST in WebGL... Let's send stuff to there!");
-  } else if (servedFrom("pageHosts.development")) {
-    baseUri = platform::Config::Get("dashboard.developmentBase");
-    Log::Info("Running on DEV in WebGL... Let's send stuff to there!");
-  } else if (servedFrom("pageHosts.production")) {
-    baseUri = platform::Config::Get("dashboard.productionBase");
-    Log::Info("Running on PROD in WebGL... Let's send stuff to there!");
-  } else {
-    // No address at all: reports are cached, never sent to a service we cannot name.
-    baseUri.clear();
-    Log::Warning("Running on an unknown server... DashboardPoster.baseUri is going to be invalid!");
-  }
+  static const PageHostRoutes kRoutes = {
+      {{{"dashboard.localTestBase", "Running on LOCALHOST in WebGL... Let's send stuff to there!"},
+        {"dashboard.developmentBase", "Running on DEV in WebGL... Let's send stuff to there!"},
+        {"dashboard.productionBase", "Running on PROD in WebGL... Let's send stuff to there!"}}},
+      "Running on an unknown server... DashboardPoster.baseUri is going to be invalid!"};
+  // No address at all for an unknown host: reports are cached, never sent to a service we
+  // cannot name.
+  baseUri = ChooseWebAddress(kRoutes);
 }
 
 DashboardPoster* DashboardPoster::Client() {
@@ -186,74 +175,72 @@ void DashboardPoster::FindUserProgress(const std::string& check, ProgressCallbac
   Run(*client, PostRequest("/findUserProgress", std::move(form), false, std::move(relay)));
 }
 
-void DashboardPoster::InitDive(const std::string& sceneId) {
+void DashboardPoster::Report(const std::function<Routine()>& request) {
   DashboardPoster* client = Client();
   if (!client || !GamePlayerInfo::IsSet()) return;
-  auto& player = GamePlayerInfo::Instance();
-  std::vector<FormField> form = {{"sceneId", sceneId},
-                                 {"uuid", player.UUID()},
-                                 {"courseId", player.CourseId()},
-                                 {"diveId", player.DiveId()},
-                                 {"startTime", Now()}};
-  Run(*client, PostRequest("/vrStartDive", std::move(form), true, nullptr));
+  Run(*client, request());
+}
+
+void DashboardPoster::ReportEvent(const char* path, const char* sceneId,
+                                  const std::string& location, std::vector<FormField> extraFields) {
+  Report([&] {
+    auto form = GenerateStandardTagFormData(sceneId, location);
+    form.insert(form.end(), std::make_move_iterator(extraFields.begin()),
+                std::make_move_iterator(extraFields.end()));
+    return PostRequest(path, std::move(form), true, nullptr);
+  });
+}
+
+void DashboardPoster::InitDive(const std::string& sceneId) {
+  Report([&] {
+    auto& player = GamePlayerInfo::Instance();
+    return PostRequest("/vrStartDive",
+                       {{"sceneId", sceneId},
+                        {"uuid", player.UUID()},
+                        {"courseId", player.CourseId()},
+                        {"diveId", player.DiveId()},
+                        {"startTime", Now()}},
+                       true, nullptr);
+  });
 }
 
 void DashboardPoster::StartDive(const std::string& sceneId) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  Run(*client, PutRequest("/vrStartDive", SessionBody(sceneId, "startTime")));
+  Report([&] { return PutRequest("/vrStartDive", SessionBody(sceneId, "startTime")); });
 }
 
 void DashboardPoster::EndDive(const std::string& sceneId) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  Run(*client, PutRequest("/vrEndDive", SessionBody(sceneId, "endTime")));
+  Report([&] { return PutRequest("/vrEndDive", SessionBody(sceneId, "endTime")); });
 }
 
 void DashboardPoster::SceneCompleted(const std::string& sceneId) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  std::vector<FormField> form = {{"uuid", GamePlayerInfo::Instance().UUID()}, {"sceneId", sceneId}};
-  Run(*client, PostRequest("/vrPointComplete", std::move(form), true, nullptr));
+  Report([&] {
+    return PostRequest("/vrPointComplete",
+                       {{"uuid", GamePlayerInfo::Instance().UUID()}, {"sceneId", sceneId}}, true,
+                       nullptr);
+  });
 }
 
 void DashboardPoster::ViewedHuntAnimation(const std::string& location, int whichAnimation,
                                           const std::string& timeWatched) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  auto form = GenerateStandardTagFormData("vrhunt", location);
-  form.push_back({"whichAnimation", std::to_string(whichAnimation)});
-  form.push_back({"timeWatched", timeWatched});
-  Run(*client, PostRequest("/viewedAnimation", std::move(form), true, nullptr));
+  ReportEvent("/viewedAnimation", "vrhunt", location,
+              {{"whichAnimation", std::to_string(whichAnimation)}, {"timeWatched", timeWatched}});
 }
 
 void DashboardPoster::TaggedOrganism(const std::string& location, int pyramidLocation,
                                      const std::string& creature) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  auto form = GenerateStandardTagFormData("vrdive", location);
-  form.push_back({"pyramidLocation", std::to_string(pyramidLocation)});
-  form.push_back({"creatureName", creature});
-  Run(*client, PostRequest("/taggedOrganism", std::move(form), true, nullptr));
+  ReportEvent("/taggedOrganism", "vrdive", location,
+              {{"pyramidLocation", std::to_string(pyramidLocation)}, {"creatureName", creature}});
 }
 
 void DashboardPoster::ViewedBoatEquipment(const std::string& location,
                                           const std::string& equipment) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  auto form = GenerateStandardTagFormData("vrboat", location);
-  form.push_back({"equipment", equipment});
-  Run(*client, PostRequest("/viewedBoatEquipment", std::move(form), true, nullptr));
+  ReportEvent("/viewedBoatEquipment", "vrboat", location, {{"equipment", equipment}});
 }
 
 void DashboardPoster::ViewedObservation(const std::string& location, const std::string& site,
                                         const std::string& observation) {
-  DashboardPoster* client = Client();
-  if (!client || !GamePlayerInfo::IsSet()) return;
-  auto form = GenerateStandardTagFormData("vrsites", location);
-  form.push_back({"site", site});
-  form.push_back({"observation", observation});
-  Run(*client, PostRequest("/viewedObservation", std::move(form), true, nullptr));
+  ReportEvent("/viewedObservation", "vrsites", location,
+              {{"site", site}, {"observation", observation}});
 }
 
 // ---- Request routines ----
@@ -262,8 +249,6 @@ Routine DashboardPoster::PostRequest(std::string url, std::vector<FormField> for
                                      bool cacheFailedAttempts, ProgressCallback callback) {
   Debug_Log("POST " + baseUri + url);
   std::shared_ptr<WebRequest> request;
-  // The awaiters below are named: GCC 12 destroys a brace-built temporary awaiter twice, which
-  // would release the request while this routine still reads its answer.
   if (baseUri.empty()) {
     co_await platform::NextFrame{};  // fail as a network failure would: later, not inside the call
   } else {
@@ -296,7 +281,7 @@ Routine DashboardPoster::PutRequest(std::string url, std::string data) {
   } else {
     request = WebRequest::Put(baseUri + url, data);
     request->SetRequestHeader("Content-Type", kUpdateContentType);
-    platform::SendWebRequest send{request};  // named: see PostRequest
+    platform::SendWebRequest send{request};
     co_await send;
   }
   if (!request || !request->Succeeded()) {
@@ -370,7 +355,7 @@ Routine DashboardPoster::SubmitBacklog() {
     co_return;
   }
   auto request = WebRequest::Post(baseUri + kBacklogPath, {{"data", "{\"data\":[" + sent + "]}"}});
-  platform::SendWebRequest send{request};  // named: see PostRequest
+  platform::SendWebRequest send{request};
   co_await send;
   if (!request->Succeeded()) {
     Log::Warning("*** Re-send of failed posts failed (" + std::to_string(request->responseCode()) +

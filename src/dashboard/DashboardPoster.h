@@ -79,6 +79,12 @@ class DashboardPoster : public platform::Component {
   static void Run(DashboardPoster& client, platform::Routine routine);
   static void ChooseWebBase();
   static std::string SessionBody(const std::string& sceneId, const char* timeName);
+  // Every report but the progress request: dropped without a signed-in player; otherwise the
+  // request is made (only then, as its dive id may be new) and run on the client.
+  static void Report(const std::function<platform::Routine()>& request);
+  // An event report: the standard fields for `sceneId` and `location`, then `extraFields`.
+  static void ReportEvent(const char* path, const char* sceneId, const std::string& location,
+                          std::vector<platform::FormField> extraFields);
 
   static platform::Routine PostRequest(std::string url, std::vector<platform::FormField> formData,
                                        bool cacheFailedAttempts, ProgressCallback callback);

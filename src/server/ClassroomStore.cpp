@@ -36,6 +36,11 @@ CREATE TABLE IF NOT EXISTS students(
   hunt_done INTEGER NOT NULL DEFAULT 0, tag_done INTEGER NOT NULL DEFAULT 0,
   boat_done INTEGER NOT NULL DEFAULT 0, sites_done INTEGER NOT NULL DEFAULT 0,
   revision INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS refusals(
+  class_id INTEGER PRIMARY KEY REFERENCES classes(id),
+  count INTEGER NOT NULL,
+  last_ticks INTEGER NOT NULL,
+  last_reason TEXT NOT NULL);
 )sql";
 
 // Column names come only from these tables, never from a request.
@@ -208,6 +213,67 @@ std::optional<int64_t> ClassroomStore::InsertMember(int64_t classId, MemberRole 
     return std::nullopt;
   }
   return db_.LastInsertId();
+}
+
+bool ClassroomStore::RenameMember(int64_t classId, int64_t memberId, const NewMember& name,
+                                  std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (!CheckMember(name, error)) return false;
+  auto lock = db_.Lock();
+  Statement update = db_.Prepare(
+      "UPDATE members SET first_name = ?1, last_name = ?2 WHERE id = ?3 AND class_id = ?4");
+  update.Bind(1, TrimBlanks(name.firstName))
+      .Bind(2, TrimBlanks(name.lastName))
+      .Bind(3, memberId)
+      .Bind(4, classId);
+  if (!update.Run()) {
+    *error = "cannot rename: " + db_.LastError();
+    return false;
+  }
+  if (db_.Changes() == 0) {
+    *error = "no such member in this class";
+    return false;
+  }
+  return true;
+}
+
+std::optional<int64_t> ClassroomStore::RemoveMember(int64_t classId, int64_t memberId) {
+  auto lock = db_.Lock();
+  Transaction transaction(db_);
+  if (!transaction.Began()) return std::nullopt;
+  Statement find = db_.Prepare("SELECT 1 FROM members WHERE id = ?1 AND class_id = ?2");
+  find.Bind(1, memberId).Bind(2, classId);
+  if (!find.Next()) return std::nullopt;
+  Statement reports = db_.Prepare(
+      "DELETE FROM reports WHERE student_id IN (SELECT id FROM students WHERE member_id = ?1)");
+  reports.Bind(1, memberId);
+  if (!reports.Run()) return std::nullopt;
+  int64_t removed = db_.Changes();
+  Statement progress = db_.Prepare("DELETE FROM students WHERE member_id = ?1");
+  progress.Bind(1, memberId);
+  Statement member = db_.Prepare("DELETE FROM members WHERE id = ?1");
+  member.Bind(1, memberId);
+  if (!progress.Run() || !member.Run() || !transaction.Commit()) return std::nullopt;
+  return removed;
+}
+
+void ClassroomStore::CountRefusal(int64_t classId, std::string_view reason, int64_t nowTicks) {
+  auto lock = db_.Lock();
+  Statement upsert = db_.Prepare(
+      "INSERT INTO refusals(class_id, count, last_ticks, last_reason) VALUES(?1, 1, ?2, ?3) "
+      "ON CONFLICT(class_id) DO UPDATE SET count = count + 1, last_ticks = excluded.last_ticks, "
+      "last_reason = excluded.last_reason");
+  upsert.Bind(1, classId).Bind(2, nowTicks).Bind(3, reason);
+  upsert.Run();
+}
+
+std::pair<int64_t, std::string> ClassroomStore::Refusals(int64_t classId) {
+  auto lock = db_.Lock();
+  Statement query = db_.Prepare("SELECT count, last_reason FROM refusals WHERE class_id = ?1");
+  query.Bind(1, classId);
+  if (!query.Next()) return {0, ""};
+  return {query.Int(0), query.Text(1)};
 }
 
 std::optional<ClassInfo> ClassroomStore::FindClassWhere(std::string_view condition,

@@ -1,6 +1,12 @@
 #include "server/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace server {
 
@@ -19,6 +25,11 @@ Statement::~Statement() {
 
 Statement& Statement::Bind(int index, int64_t value) {
   if (stmt_ != nullptr && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  if (stmt_ != nullptr && sqlite3_bind_null(stmt_, index) != SQLITE_OK) failed_ = true;
   return *this;
 }
 
@@ -49,6 +60,10 @@ int64_t Statement::Int(int column) const {
   return sqlite3_column_int64(stmt_, column);
 }
 
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
 std::string Statement::Text(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
   if (text == nullptr) return {};
@@ -60,8 +75,29 @@ Database::~Database() {
   Close();
 }
 
+namespace {
+
+// SQLite gives the log and shared-memory files the mode of the database file, so the file is
+// made (or mended) owner-only before SQLite first opens it.
+bool KeepPrivate(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = "cannot open the database \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  for (const char* companion : {"-wal", "-shm"}) {
+    ::chmod((path + companion).c_str(), 0600);  // absent companions are simply not there yet
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Database::Open(const std::string& path, std::string* error) {
   Close();
+  if (!KeepPrivate(path, error)) return false;
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     if (error) *error = "cannot open the database \"" + path + "\": " + sqlite3_errstr(rc);

@@ -28,6 +28,8 @@ class Statement {
   Statement& Bind(int index, int64_t value);
   /// @brief Binds a text (copied) to parameter `index`.
   Statement& Bind(int index, std::string_view value);
+  /// @brief Binds null to parameter `index`.
+  Statement& BindNull(int index);
   /// @brief Runs one step: true while a row is available. Failures read as no row and `Failed`.
   bool Next();
   /// @brief Runs the statement to its end; true when it finished without error.
@@ -38,6 +40,8 @@ class Statement {
   [[nodiscard]] int64_t Int(int column) const;
   /// @brief The text of column `column` of the current row (empty for null).
   [[nodiscard]] std::string Text(int column) const;
+  /// @brief Whether column `column` of the current row is null.
+  [[nodiscard]] bool IsNull(int column) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -54,7 +58,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  /// @brief Opens (creating when absent) the database file at `path`.
+  /// @brief Opens (creating when absent) the database file at `path`. The file and its
+  /// companions (write-ahead log, shared memory) are readable by their owner only: they hold
+  /// children's names and journals.
   bool Open(const std::string& path, std::string* error);
   /// @brief Closes the connection; later statements fail.
   void Close();

@@ -82,7 +82,7 @@ RecordResult ReportLog::Record(int64_t studentId, const ValidReport& report, boo
 std::vector<StoredReport> ReportLog::Reports(int64_t studentId) {
   auto lock = db_.Lock();
   Statement query = db_.Prepare(
-      "SELECT id, kind, scene_id, event_ticks, fields, via_backlog FROM reports "
+      "SELECT id, kind, scene_id, event_ticks, fields, via_backlog, arrival_ticks FROM reports "
       "WHERE student_id = ?1 ORDER BY event_ticks, id");
   query.Bind(1, studentId);
   std::vector<StoredReport> reports;
@@ -96,6 +96,7 @@ std::vector<StoredReport> ReportLog::Reports(int64_t studentId) {
     report.ticks = query.Int(3);
     report.fields = FieldsFromJson(query.Text(4));
     report.viaBacklog = query.Int(5) != 0;
+    report.arrivalTicks = query.Int(6);
     reports.push_back(std::move(report));
   }
   return reports;
@@ -105,6 +106,13 @@ std::vector<JournalEntry> ReportLog::Journal(int64_t studentId) {
   std::vector<JournalEntry> entries;
   for (const StoredReport& report : Reports(studentId)) entries.push_back(DescribeReport(report));
   return entries;
+}
+
+int64_t ReportLog::CountFor(int64_t studentId) {
+  auto lock = db_.Lock();
+  Statement query = db_.Prepare("SELECT COUNT(*) FROM reports WHERE student_id = ?1");
+  query.Bind(1, studentId);
+  return query.Next() ? query.Int(0) : 0;
 }
 
 int64_t ReportLog::Count() {

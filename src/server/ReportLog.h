@@ -34,6 +34,8 @@ class ReportLog {
   [[nodiscard]] std::vector<StoredReport> Reports(int64_t studentId);
   /// @brief The student's reports as journal lines, in the order they happened.
   [[nodiscard]] std::vector<JournalEntry> Journal(int64_t studentId);
+  /// @brief The number of reports recorded for the student.
+  [[nodiscard]] int64_t CountFor(int64_t studentId);
   /// @brief The number of reports recorded for all students.
   [[nodiscard]] int64_t Count();
 

@@ -1,9 +1,9 @@
 #include "session/SelectorView.h"
 
-#include <cctype>
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -13,50 +13,6 @@
 
 REEFSCOPE_COMPONENT(SelectorView);
 REEFSCOPE_HANDLER(SelectorView, BackOrCloseClicked);
-
-namespace {
-
-// The capital of a Latin letter from U+00E0 to U+017F (the accented letters of roster names);
-// the letter itself when it has none.
-char32_t LatinCapital(char32_t c) {
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if (c == 0x131) return U'I';
-  if (c == 0x17F) return U'S';
-  const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-  const bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
-  if (oddUpper && c % 2 == 0) return c - 1;
-  if (evenUpper && c % 2 == 1) return c - 1;
-  return c;
-}
-
-// Names in capitals as the list shows them: ASCII and accented Latin letters alike, so
-// "josé" reads "JOSÉ". Other bytes pass through untouched.
-std::string Upper(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      out += static_cast<char>(std::toupper(b0));
-      continue;
-    }
-    if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size() &&
-        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-      const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) |
-                         (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-      const char32_t u = LatinCapital(c);
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-      ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 void SelectorView::Configure(const platform::Settings& s) {
   scrollerContent = s.Object("scrollerContent");
@@ -106,12 +62,12 @@ SelectorButton* SelectorView::AddContent(const std::string& label, const std::st
                          original->Path() + "' has no SelectorButton");
     return nullptr;
   }
-  button->SetButton(Upper(label), clickData, buttonNumber, std::move(method));
+  button->SetButton(platform::UpperCase(label), clickData, buttonNumber, std::move(method));
   return button;
 }
 
 void SelectorView::Show(const std::string& title) {
-  if (platform::Text* t = titleText.get()) t->text = Upper(title);
+  if (platform::Text* t = titleText.get()) t->text = platform::UpperCase(title);
   gameObject().SetActive(true);
 }
 

@@ -80,6 +80,12 @@ TEST_F(TidemarkAccountsTest, CodeIsSentLowerCasedButStoredAndKeptAsTyped) {
   engine.RunFrames(3);
   EXPECT_FALSE(client.IsLoggedIn());
   EXPECT_TRUE(TakeEvents().empty());
+
+  // Letters beyond ASCII are lower-cased too.
+  client.ReceivedCode("ÄB3ΣΩ");
+  ASSERT_EQ(fake->Requests().size(), 2u);
+  EXPECT_EQ(fake->Request(1).form(), (std::vector<FormField>{{"quick_code", "äb3σω"}}));
+  EXPECT_EQ(EncryptedPrefs::GetString("code"), "ÄB3ΣΩ");
 }
 
 TEST_F(TidemarkAccountsTest, SignInAnnouncesClassDataExactlyOneFrameLater) {

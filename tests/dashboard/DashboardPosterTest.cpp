@@ -7,6 +7,7 @@
 #include "DashboardFixture.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
+#include "session/GamePlayerInfo.h"
 
 using namespace platform;
 using dashtest::kDiveId;
@@ -103,6 +104,14 @@ TEST_F(DashboardPosterTest, SessionUpdatesArePutsOfAFormEncodedBody) {
       {[] { DashboardPoster::EndDive("S1&uuid=X"); }, "/api/vrEndDive",
        std::string("sceneId=S1%26uuid%3DX&uuid=U-9&courseId=C-17&diveId=") + kDiveId +
            "&endTime=" + kTime},
+      // Ordinary values go out as they are; only what would split the form is encoded.
+      {[] {
+         GamePlayerInfo::Instance().SetCourseValues("BIO:A 1", "Reef Class", "Ms Tide");
+         DashboardPoster::StartDive("Récif #2+%\t");
+       },
+       "/api/vrStartDive",
+       std::string("sceneId=Récif %232%2B%25%09&uuid=U-9&courseId=BIO:A 1&diveId=") + kDiveId +
+           "&startTime=" + kTime},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -113,6 +122,15 @@ TEST_F(DashboardPosterTest, SessionUpdatesArePutsOfAFormEncodedBody) {
     EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_FALSE(got.HasHeader("Expect"));
   }
+}
+
+TEST_F(DashboardPosterTest, AFailedUpdateIsCachedWithTheBodyItSent) {
+  server.Reply("PUT", "/api/vrEndDive", 503, "");
+  GamePlayerInfo::Instance().SetCourseValues("BIO:A 1", "Reef Class", "Ms Tide");
+  const RecordedRequest got = SendOne([] { DashboardPoster::EndDive("S1"); });
+  ASSERT_TRUE(RunUntil([] { return DashboardPoster::IsThereStoredFailedPosts(); }));
+  EXPECT_EQ(Cache(), R"({"url":"/vrEndDive","content":[{"putData":")" + got.body + R"("}]})");
+  EXPECT_NE(got.body.find("&courseId=BIO:A 1&"), std::string::npos);
 }
 
 TEST_F(DashboardPosterTest, ClientIsOneSurvivingObjectNamedDashboard) {

@@ -229,6 +229,7 @@ void DiveTest::RunToStartPanel() {
 void DiveTest::StartDive(const Reef& reef) {
   Load(reef);
   RunToStartPanel();
+  Look({0, 0, -5});  // open water: the start click tags nothing
   Click();
   ASSERT_EQ(Dive().gameState, PlayerController::GameState::InProgress);
 }

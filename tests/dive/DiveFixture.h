@@ -60,7 +60,7 @@ class DiveTest : public ::testing::Test {
   void Load(const Reef& reef);
   /// @brief Runs frames until the start panel waits for the click.
   void RunToStartPanel();
-  /// @brief Loads `reef`, waits for the start panel and clicks it away.
+  /// @brief Loads `reef`, waits for the start panel and clicks it away looking into open water.
   void StartDive(const Reef& reef);
 
   /// @brief One frame of `dt` game seconds.

@@ -115,6 +115,7 @@ TEST_F(DiveSessionTest, EveryEndReportsAndReturnsToTheMenuThirteenSecondsLater) 
   const Case cases[] = {
       {"time runs out",
        [](DiveSessionTest& t) {
+         t.Look({0, 0, -5});  // open water
          t.Click();
          while (Dive().gameState == State::InProgress) t.Frame();
          EXPECT_EQ(TheBuoy().StatusText(), "TIME: \n0:00") << "never a negative time";
@@ -131,6 +132,7 @@ TEST_F(DiveSessionTest, EveryEndReportsAndReturnsToTheMenuThirteenSecondsLater) 
        false},
       {"the bar is full and the student clicks",
        [](DiveSessionTest& t) {
+         t.Look({0, 0, -5});
          t.Click();
          t.Tag("Fish");
          ASSERT_EQ(Dive().gameState, State::Transitioning);
@@ -154,6 +156,7 @@ TEST_F(DiveSessionTest, EveryEndReportsAndReturnsToTheMenuThirteenSecondsLater) 
     EXPECT_EQ(Pyramid().titleText->text, divetest::kEndTitle);
     EXPECT_EQ(LevelsDrawn(), std::vector<bool>(4, true));
     EXPECT_FALSE(Pyramid().IsClickToContinueVisible());
+    Look({0, 0, -5});
     Click();
     EXPECT_TRUE(Pyramid().IsVisible()) << "the end panel stays";
 

@@ -158,38 +158,25 @@ TEST_F(TaggingTest, ClicksDoNothingWhileThePauseMenuIsOpen) {
   EXPECT_EQ(SoundsPlayed(), 0);
 }
 
-TEST_F(TaggingTest, TheReefOnlyAnswersWhileTheDiveRuns) {
+TEST_F(TaggingTest, TagsCountOnTheStartPressAndAfterTheEnd) {
   Load(TwoKinds());
   RunToStartPanel();
-  // The start click lands on the fish in view: it starts the dive and tags nothing.
+  // The start click lands on the fish in view: it starts the dive and tags the fish.
   Tag("Clownfish A");
   EXPECT_EQ(Dive().gameState, State::InProgress);
-  EXPECT_FALSE(OrganismNamed("Clownfish A").HasBeenTagged());
-  EXPECT_FALSE(Pyramid().IsVisible());
+  EXPECT_TRUE(OrganismNamed("Clownfish A").HasBeenTagged());
+  EXPECT_EQ(ReportsTo("/taggedOrganism"), 1u);
+  EXPECT_TRUE(Shown("Clownfish_Tagged"));
+  EXPECT_EQ(SoundsPlayed(), 1);
 
   Dive().ClickHandler_BuoyQuit();
-  Tag("Clownfish A");
-  EXPECT_FALSE(OrganismNamed("Clownfish A").HasBeenTagged()) << "nor after the end";
-  EXPECT_EQ(CardTitle(), divetest::kEndTitle) << "the end panel stays";
-  EXPECT_EQ(ReportsTo("/taggedOrganism"), 0u);
-}
-
-TEST_F(TaggingTest, TheGamifiedDiveTagsByItsOwnRules) {
-  std::vector<std::string> counted;
-  OrganismTagging::SetGamifiedHandler(
-      [&](TaggableOrganism& o) { counted.push_back(o.DisplayName()); });
-  divetest::Reef reef = TwoKinds();
-  reef.gamified = true;
-  Load(reef);
-  RunToStartPanel();
-  Look({0, 0, -5});
-  Click();
-  Tag("Idol");
-  OrganismTagging::SetGamifiedHandler({});
-  EXPECT_EQ(counted, std::vector<std::string>{"Moorish Idol"});
-  EXPECT_FALSE(Pyramid().IsVisible());
-  EXPECT_EQ(ReportsTo("/taggedOrganism"), 0u);
-  EXPECT_TRUE(Shown("Moorish Idol"));
+  Tag("Idol");  // fills the bar after the end
+  EXPECT_TRUE(OrganismNamed("Idol").HasBeenTagged());
+  EXPECT_EQ(CardTitle(), "Moorish Idol");
+  EXPECT_EQ(ReportsTo("/taggedOrganism"), 2u);
+  EXPECT_TRUE(Shown("Moorish Idol_Tagged"));
+  EXPECT_EQ(Dive().gameState, State::Complete) << "a full bar never reopens an ended dive";
+  EXPECT_EQ(ReportsTo("/vrPointComplete"), 0u);
 }
 
 TEST(OrganismTaggingText, LevelsReadAsStudentsSayThem) {

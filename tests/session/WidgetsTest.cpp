@@ -143,12 +143,19 @@ TEST_F(WidgetsTest, SelectorLabelIsShownInCapitalsAndTheClickDataComesBackUnchan
   auto record = [&](const std::string& id) { clicked.push_back(id); };
   view.AddContent("lia reefton", "s-17aB", 0, record);
   view.AddContent("josé ñúñez-ŀøpez", "Invalid VR experience code: AB3CD", 1, record);
-  view.Show("Pick");
+  view.AddContent("Иван Петров", "s-ru", 2, record);
+  view.AddContent("Σοφία Παπαδάκη", "s-el", 3, record);
+  view.AddContent("Nguyễn Thị Đào", "s-vi", 4, record);
+  view.Show("Pick who is playing, Ελένη");
 
   const auto buttons = Buttons();
-  ASSERT_EQ(buttons.size(), 2u);
+  ASSERT_EQ(buttons.size(), 5u);
   EXPECT_EQ(buttons[0]->text->text, "LIA REEFTON");
   EXPECT_EQ(buttons[1]->text->text, "JOSÉ ÑÚÑEZ-ĿØPEZ");
+  EXPECT_EQ(buttons[2]->text->text, "ИВАН ПЕТРОВ");
+  EXPECT_EQ(buttons[3]->text->text, "ΣΟΦΊΑ ΠΑΠΑΔΆΚΗ");
+  EXPECT_EQ(buttons[4]->text->text, "NGUYỄN THỊ ĐÀO");
+  EXPECT_EQ(SceneObject::Find("Title")->GetComponent<Text>()->text, "PICK WHO IS PLAYING, ΕΛΈΝΗ");
   EXPECT_TRUE(buttons[1]->button->Click());  // through the template's click binding
   EXPECT_TRUE(buttons[0]->button->Click());
   EXPECT_EQ(clicked, (std::vector<std::string>{"Invalid VR experience code: AB3CD", "s-17aB"}));

@@ -12,7 +12,8 @@
 
 namespace platform::testing {
 
-/// @brief A temporary content folder with data/ and scenes/ folders, used while it lives.
+/// @brief A temporary content folder with data/, scenes/ and templates/ folders, used while it
+/// lives.
 class TempContent {
  public:
   TempContent() : before_(Application::contentRoot()) {
@@ -21,6 +22,7 @@ class TempContent {
     if (::mkdtemp(pattern.data())) root_ = pattern;
     std::filesystem::create_directories(root_ / "data");
     std::filesystem::create_directories(root_ / "scenes");
+    std::filesystem::create_directories(root_ / "templates");
     Application::SetContentRoot(root_.string());
   }
   ~TempContent() {
@@ -42,6 +44,11 @@ class TempContent {
   /// @brief Writes content/scenes/<name>.json.
   void Scene(const std::string& name, std::string_view text) const {
     std::ofstream(root_ / "scenes" / (name + ".json"), std::ios::binary) << text;
+  }
+
+  /// @brief Writes content/templates/<name>.json.
+  void Template(const std::string& name, std::string_view text) const {
+    std::ofstream(root_ / "templates" / (name + ".json"), std::ios::binary) << text;
   }
 
  private:

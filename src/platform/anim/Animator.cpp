@@ -14,6 +14,18 @@
 namespace platform {
 
 REEFSCOPE_COMPONENT(Animator);
+// The controller's events call the animated object's methods by name: a scene checks them too.
+[[maybe_unused]] static const bool kEventNames =
+    ComponentRegistry::AddBoundNames("Animator", [](const Json& settings) {
+      std::vector<std::string> names;
+      const auto it = settings.find("controller");
+      if (it == settings.end() || !it->is_string()) return names;
+      if (auto c = Assets::Load<const AnimatorController>(it->get<std::string>()))
+        for (const AnimatorState& state : c->states)
+          for (const AnimationEvent& e : state.events) names.push_back(e.function);
+      return names;
+    });
+
 namespace {
 
 using Type = AnimatorParameterType;

@@ -53,8 +53,9 @@ const KindLoader* ByType(std::type_index type) {
   return nullptr;
 }
 
-// Asset names come from content; they may name a subfolder of content/data but never leave it.
-bool SafeName(const std::string& name) {
+}  // namespace
+
+bool Assets::IsContentName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
       name.find('\0') != std::string::npos)
     return false;
@@ -64,6 +65,8 @@ bool SafeName(const std::string& name) {
     if (part.empty() || part == "." || part == "..") return false;
   return true;
 }
+
+namespace {
 
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -195,7 +198,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
   const auto key = std::make_pair(type, name);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<void> asset;
-  if (!SafeName(name)) {
+  if (!IsContentName(name)) {
     Log::Error("Asset name '" + name + "' is not a name under " + Application::contentRoot() +
                "/data");
   } else {

@@ -90,6 +90,9 @@ class Assets {
 
   /// @brief The file asset `name` is read from.
   [[nodiscard]] static std::string PathOf(const std::string& name);
+  /// @brief Whether a name from content stays inside its content folder (subfolders allowed; no
+  /// "..", no absolute path). Scenes, templates and assets are all named so.
+  [[nodiscard]] static bool IsContentName(const std::string& name);
   /// @brief The kind name the loaders give type `type` ("asset" when none does).
   [[nodiscard]] static std::string KindOf(std::type_index type);
   /// @brief Forgets every loaded and registered asset (loaders and catalogues stay).

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/Engine.h"
 
@@ -13,10 +14,10 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const noexcept {
-  return owner_->transform();
+  return gameObject().transform();
 }
 const std::string& Component::name() const noexcept {
-  return owner_->name();
+  return gameObject().name();
 }
 
 bool Component::isActiveAndEnabled() const noexcept {
@@ -50,11 +51,15 @@ RoutineId Component::StartCoroutine(Routine routine) {
   auto h = routine.handle();
   RoutinePromise& p = h.promise();
   p.owner = this;
+  p.ownerHandle = handle();
+  p.ownerType = &typeid(*this);
   RoutineScheduler::Current().Add(p);
   const RoutineId id{p.id};
   routines_.push_back(std::move(routine));
+  const Handle self = handle();
   RoutineScheduler::Current().Step(h);
-  ReleaseFinishedRoutines();
+  // The first step may have destroyed this very component.
+  if (Object::IsAlive(self)) ReleaseFinishedRoutines();
   return id;
 }
 
@@ -74,10 +79,7 @@ void Component::StopAllCoroutines() {
   // Move out first: destroying a routine must not touch a list that is being cleared.
   std::vector<Routine> dying;
   dying.swap(routines_);
-  for (Routine& r : dying) {
-    if (r.handle()) r.handle().promise().owner = nullptr;
-    RoutineScheduler::Current().Stop(std::move(r));
-  }
+  for (Routine& r : dying) RoutineScheduler::Current().Stop(std::move(r));
 }
 
 void Component::ReleaseFinishedRoutines() {

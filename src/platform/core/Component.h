@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Assert.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -24,8 +25,11 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
-  /// @brief The scene object carrying this component (non-owning).
-  [[nodiscard]] SceneObject& gameObject() const noexcept { return *owner_; }
+  /// @brief The scene object carrying this component (non-owning); it must have been added to one.
+  [[nodiscard]] SceneObject& gameObject() const noexcept {
+    REEFSCOPE_ASSERT(owner_ != nullptr, "a component used before it was added to an object");
+    return *owner_;
+  }
   [[nodiscard]] Transform& transform() const noexcept;
   [[nodiscard]] const std::string& name() const noexcept;
 

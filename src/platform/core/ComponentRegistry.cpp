@@ -11,6 +11,10 @@ std::map<std::string, ComponentRegistry::Factory>& Factories() {
   static std::map<std::string, ComponentRegistry::Factory> f;
   return f;
 }
+std::map<std::string, ComponentRegistry::BoundNames>& BoundNameReaders() {
+  static std::map<std::string, ComponentRegistry::BoundNames> b;
+  return b;
+}
 std::multimap<std::string, Handlers::Invoker>& Invokers() {
   static std::multimap<std::string, Handlers::Invoker> m;
   return m;
@@ -36,6 +40,21 @@ std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> out;
   for (auto& [name, f] : Factories()) out.push_back(name);
   return out;
+}
+
+bool ComponentRegistry::AddBoundNames(const std::string& typeName, BoundNames names) {
+  BoundNameReaders()[typeName] = std::move(names);
+  return true;
+}
+
+std::vector<std::string> ComponentRegistry::BoundNamesOf(const std::string& typeName,
+                                                         const Json& settings) {
+  auto it = BoundNameReaders().find(typeName);
+  return it == BoundNameReaders().end() ? std::vector<std::string>{} : it->second(settings);
+}
+
+bool Handlers::Has(const std::string& method) {
+  return Invokers().count(method) > 0;
 }
 
 bool Handlers::Add(const std::string& method, Invoker invoker) {

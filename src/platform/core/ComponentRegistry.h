@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Json.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -31,6 +32,13 @@ class ComponentRegistry {
   [[nodiscard]] static std::unique_ptr<Component> Create(const std::string& typeName);
   [[nodiscard]] static bool Has(const std::string& typeName);
   [[nodiscard]] static std::vector<std::string> Names();
+
+  /// @brief The handler names a component's settings bind other than by calls (the events of an
+  /// animator's controller), so that a scene can be checked before it loads.
+  using BoundNames = std::function<std::vector<std::string>(const Json& settings)>;
+  static bool AddBoundNames(const std::string& typeName, BoundNames names);
+  [[nodiscard]] static std::vector<std::string> BoundNamesOf(const std::string& typeName,
+                                                             const Json& settings);
 };
 
 /// @brief Methods that scene bindings (button clicks, animation events) call by name.
@@ -64,6 +72,8 @@ class Handlers {
       return t != nullptr;
     });
   }
+  /// @brief Whether some component type has a handler called `method`.
+  [[nodiscard]] static bool Has(const std::string& method);
   /// @brief Calls `method` on every component of `target` that has it; false when none did.
   static bool Invoke(SceneObject& target, const std::string& method, const std::string& arg = {});
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 }  // namespace
 
 Engine::Engine() {
+  REEFSCOPE_ASSERT(!current, "a second engine was created while one is running");
   if (current) Log::Error("A second engine was created while one is running");
   current = this;
   Time::Reset();
@@ -49,6 +51,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
+  REEFSCOPE_ASSERT(current, "the engine was asked for while none is running");
   return *current;
 }
 bool Engine::Exists() noexcept {
@@ -109,6 +112,7 @@ void Engine::QueueDestroy(EngineKey, Component* c) {
 }
 
 void Engine::AddSystem(EngineSystem* system, int order) {
+  REEFSCOPE_ASSERT(system != nullptr, "an engine system added that does not exist");
   auto same = [&](const InstalledSystem& s) { return s.system == system; };
   if (std::any_of(systems_.begin(), systems_.end(), same)) return;
   auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
@@ -174,7 +178,8 @@ void Engine::Tick(float realDelta) {
 
 void Engine::Sweep() {
   for (size_t i = 0; i < destroyComponents_.size(); ++i) {
-    auto [h, c] = destroyComponents_[i];
+    const Handle h = destroyComponents_[i].first;
+    Component* c = destroyComponents_[i].second;
     if (!Object::IsAlive(h)) continue;
     c->StopAllCoroutines();
     if (c->enabledCalled_) {

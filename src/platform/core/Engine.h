@@ -30,6 +30,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  /// @brief The running engine; ask `Exists` first where there may be none.
   [[nodiscard]] static Engine& Current();
   [[nodiscard]] static bool Exists() noexcept;
 
@@ -45,8 +46,8 @@ class Engine {
   /// @brief True while a frame is running.
   [[nodiscard]] bool inFrame() const noexcept { return inFrame_; }
 
-  /// @brief Adds a system stepped every frame (non-owning; remove before it dies). Systems run
-  /// in `order`, and in the order added where orders are equal.
+  /// @brief Adds a system stepped every frame (required; non-owning: remove it before it dies).
+  /// Systems run in `order`, and in the order added where orders are equal.
   void AddSystem(EngineSystem* system, int order = EngineSystem::kFrontEndOrder);
   void RemoveSystem(EngineSystem* system);
 

@@ -3,7 +3,12 @@
 // so that a routine that waited a few seconds can ask whether its target still exists.
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
+
+#include "platform/base/Assert.h"
+#include "platform/base/TypeName.h"
 
 namespace platform {
 
@@ -45,8 +50,10 @@ class Ref {
   [[nodiscard]] T* get() const noexcept {
     return ptr_ && Object::IsAlive(handle_) ? ptr_ : nullptr;
   }
-  [[nodiscard]] T* operator->() const noexcept { return get(); }
-  [[nodiscard]] T& operator*() const noexcept { return *get(); }
+  /// @brief The target, which must exist: reaching through a missing one is a bug (debug builds
+  /// stop there, naming the type). Test the reference first where the target may be gone.
+  [[nodiscard]] T* operator->() const noexcept { return Target(); }
+  [[nodiscard]] T& operator*() const noexcept { return *Target(); }
   explicit operator bool() const noexcept { return get() != nullptr; }
   bool operator==(const Ref& o) const noexcept { return get() == o.get(); }
   bool operator==(const T* p) const noexcept { return get() == p; }
@@ -54,6 +61,12 @@ class Ref {
 
  private:
   static const Object* AsObject(const T* p) { return static_cast<const Object*>(p); }
+  T* Target() const noexcept {
+    T* target = get();
+    REEFSCOPE_ASSERT(target, "Ref<" + TypeName(typeid(T)) + "> dereferenced " +
+                                 (ptr_ ? "after its target was destroyed" : "with no target"));
+    return target;
+  }
   T* ptr_ = nullptr;
   Handle handle_;
 };

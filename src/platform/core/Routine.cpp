@@ -3,11 +3,41 @@
 #include <exception>
 #include <string>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
+#include "platform/base/TypeName.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
 namespace platform {
+namespace {
+
+// "Routine of Tagger on 'Diver'", or of a destroyed one, whose object cannot be asked.
+std::string RoutineOf(const RoutinePromise& p) {
+  if (!p.ownerType) return "Routine";
+  const std::string type = TypeName(*p.ownerType);
+  const Component* owner = p.liveOwner();
+  if (!owner) return "Routine of a destroyed " + type;
+  return "Routine of " + type + " on '" + owner->gameObject().name() + "'";
+}
+
+// A failed routine takes every routine awaiting it down with it: the one started on the
+// component is stopped, which stops the whole chain beneath it once the step has unwound.
+void EndChainOf(RoutinePromise& failed) {
+  REEFSCOPE_ASSERT(RoutineScheduler::Current().Stepping(), "a routine ended outside its step");
+  RoutinePromise* root = &failed;
+  while (root->parent) root = root->parent;
+  const bool stopped = root->cancelled;  // stopped already, from inside this very step
+  for (RoutinePromise* p = &failed; p; p = p->parent) {
+    p->cancelled = true;
+    RoutineScheduler::Current().Remove(*p);
+  }
+  if (Component* owner = root->liveOwner(); owner && !stopped)
+    owner->StopCoroutine(RoutineId{root->id});
+}
+
+}  // namespace
 
 Routine RoutinePromise::get_return_object() noexcept {
   return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
@@ -19,20 +49,23 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
   p.finished = true;
   p.wait = Wait::None;
   auto next = std::exchange(p.continuation, {});
-  // A stopped routine's waiting parent is stopped too; it must not go on.
+  if (p.failed) EndChainOf(p);
+  // A stopped or failed routine's waiting parent is stopped too; it must not go on.
   if (next && !p.cancelled) return next;
   return std::noop_coroutine();
 }
 
 void RoutinePromise::unhandled_exception() noexcept {
-  // Errors never cross components: a failing routine ends and says why.
+  // Errors never cross components: a failing routine ends and says why, once.
+  failed = true;
+  std::string what = "an unknown error";
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("Routine stopped by an error: ") + e.what());
+    what = e.what();
   } catch (...) {
-    Log::Error("Routine stopped by an unknown error");
   }
+  Log::Error(RoutineOf(*this) + " stopped by an error: " + what);
 }
 
 RoutinePromise::~RoutinePromise() {
@@ -59,6 +92,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   parent.promise().child = &child;
   child.parent = &parent.promise();
   child.owner = parent.promise().owner;
+  child.ownerHandle = parent.promise().ownerHandle;
+  child.ownerType = parent.promise().ownerType;
   child.continuation = parent;
   parent.promise().wait = RoutinePromise::Wait::Child;
   RoutineScheduler::Current().Add(child);
@@ -102,6 +137,7 @@ void WaitUntil::await_suspend(std::coroutine_handle<RoutinePromise> h) const noe
 
 void SuspendUntil(std::coroutine_handle<RoutinePromise> h, bool (*check)(const void*),
                   const void* arg) noexcept {
+  REEFSCOPE_ASSERT(check != nullptr, "a routine suspended until a check that does not exist");
   Suspend(h, RoutinePromise::Wait::Check);
   h.promise().checkArg = arg;
   h.promise().check = check;
@@ -113,6 +149,7 @@ RoutineScheduler& RoutineScheduler::Current() {
 }
 
 void RoutineScheduler::Add(RoutinePromise& p) {
+  REEFSCOPE_ASSERT(p.slot < 0, "a routine started twice");
   p.slot = static_cast<int>(slots_.size());
   if (p.id == 0) p.id = nextId_++;
   slots_.push_back(&p);
@@ -128,6 +165,7 @@ void RoutineScheduler::Remove(RoutinePromise& p) noexcept {
 }
 
 void RoutineScheduler::Step(std::coroutine_handle<RoutinePromise> h) {
+  REEFSCOPE_ASSERT(!h.promise().finished, "a routine resumed after its end");
   ++depth_;
   h.resume();
   if (--depth_ == 0 && !graveyard_.empty()) {
@@ -155,7 +193,8 @@ void RoutineScheduler::Resume(size_t i) {
   Step(std::coroutine_handle<RoutinePromise>::from_promise(*p));
   // The step may have ended this routine, or others; read the slot again.
   p = slots_[i];
-  if (p && p->finished && p->owner) p->owner->ReleaseFinishedRoutines();
+  if (p && p->finished)
+    if (Component* owner = p->liveOwner()) owner->ReleaseFinishedRoutines();
 }
 
 void RoutineScheduler::StepFrame() {

@@ -1,14 +1,19 @@
 #pragma once
 // Routines: resumable sequences written as C++20 coroutines. A routine started on a component
 // runs its first step inside the start call, is then resumed by the frame loop, and dies with
-// its component (or when the component's object is deactivated).
+// its component (or when the component's object is deactivated). A routine that throws ends,
+// and so does every routine awaiting it, up to the one started on the component: one error line
+// names the component and the error, and no awaiting routine goes on as if nothing happened.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -22,6 +27,7 @@ struct RoutinePromise {
   Wait wait = Wait::None;
   bool finished = false;
   bool cancelled = false;  // stopped while running: it is never resumed again
+  bool failed = false;     // ended by an error: the routines awaiting it end too
   int64_t suspendedFrame = 0;
   double until = 0;
   bool (*check)(const void*) = nullptr;  // for Check waits; `checkArg` lives in the awaiter
@@ -29,9 +35,16 @@ struct RoutinePromise {
   std::coroutine_handle<> continuation;  // the routine waiting for this one to end
   RoutinePromise* child = nullptr;       // the routine this one waits for, if any
   RoutinePromise* parent = nullptr;      // the routine waiting for this one, if any
-  Component* owner = nullptr;
+  Component* owner = nullptr;            // read only through `liveOwner`: the owner may be gone
+  Handle ownerHandle;                    // proves `owner` is still the component it was
+  const std::type_info* ownerType = nullptr;  // still names the owner's type once it is gone
   uint64_t id = 0;
   int slot = -1;
+
+  /// @brief The component the routine runs on, or null once it has been destroyed.
+  [[nodiscard]] Component* liveOwner() const noexcept {
+    return owner && Object::IsAlive(ownerHandle) ? owner : nullptr;
+  }
 
   Routine get_return_object() noexcept;
   std::suspend_always initial_suspend() noexcept { return {}; }
@@ -107,8 +120,12 @@ struct WaitForSecondsRealtime {
 };
 
 /// @brief Resumes on the first later frame on which `condition` holds.
-// Awaiters with members that own resources declare a constructor: some compilers destroy a
-// brace-built temporary awaiter twice, which would free the condition or request in use.
+// Awaiters whose members own something (a condition, a web request) declare a constructor, and
+// routines await a web request through a named awaiter rather than a braced temporary:
+//   platform::SendWebRequest send{request};
+//   co_await send;
+// GCC 12 destroys a brace-built temporary awaiter twice, which would free the condition in use or
+// drop the request's reference count once too often while the routine still reads its answer.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
@@ -118,7 +135,7 @@ struct WaitUntil {
 };
 
 /// @brief Suspends `h` until the first later frame on which `check(arg)` holds; for awaiters of
-/// the engine's other parts (a web request). `arg` must outlive the wait.
+/// the engine's other parts (a web request). `check` is required; `arg` must outlive the wait.
 void SuspendUntil(std::coroutine_handle<RoutinePromise> h, bool (*check)(const void*),
                   const void* arg) noexcept;
 
@@ -131,7 +148,7 @@ struct RoutineId {
 /// @brief Steps every started routine once per frame. One per engine.
 class RoutineScheduler {
  public:
-  /// @brief Registers a routine that is about to run its first step.
+  /// @brief Registers a routine that is about to run its first step (registered only once).
   void Add(RoutinePromise& p);
   void Remove(RoutinePromise& p) noexcept;
   /// @brief Resumes routines whose frame, time or condition wait is over.
@@ -142,7 +159,8 @@ class RoutineScheduler {
   void Compact();
   [[nodiscard]] size_t Count() const noexcept { return live_; }
 
-  /// @brief Runs one step of `h`; stopped routines are kept until no step is running.
+  /// @brief Runs one step of `h`, which has not ended; stopped routines are kept until no step
+  /// is running.
   void Step(std::coroutine_handle<RoutinePromise> h);
   /// @brief True while some routine's step is running.
   [[nodiscard]] bool Stepping() const noexcept { return depth_ > 0; }

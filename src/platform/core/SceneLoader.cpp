@@ -6,9 +6,12 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneBindings.h"
+#include "platform/core/SceneTemplates.h"
 #include "platform/core/Settings.h"
 
 namespace platform {
@@ -26,12 +29,16 @@ SceneObject* Make(const std::shared_ptr<const Json>& doc, const Json& desc, Scen
     Log::Error(source + ": an object description is not a JSON object");
     return nullptr;
   }
-  const std::string name = desc.value("name", std::string("GameObject"));
+  const auto named = desc.find("name");
+  const bool nameIsText = named == desc.end() || named->is_string();
+  const std::string name =
+      named != desc.end() && nameIsText ? named->get<std::string>() : std::string("GameObject");
   SceneObject& obj =
       parent ? SceneObject::Create(name, parent) : SceneObject::CreateIn(scene, name);
   // The object keeps its own description alive, sharing the document.
   obj.SetSource(std::shared_ptr<const Json>(doc, &desc), source);
   Settings s(desc, obj, source);
+  if (!nameIsText) s.Problem("name", "should be a text");
   if (desc.contains("tag")) obj.SetTag(s.String("tag", "Untagged"));
   obj.transform().localPosition = s.Vec3("position", Vector3::zero());
   obj.transform().localRotation = Quaternion::Euler(s.Vec3("rotation", Vector3::zero()));
@@ -45,7 +52,12 @@ SceneObject* Make(const std::shared_ptr<const Json>& doc, const Json& desc, Scen
       Log::Error(source + ": object '" + obj.Path() + "': components must be a list");
     else
       for (const Json& c : *it) {
-        const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+        const auto t = c.is_object() ? c.find("type") : c.end();
+        if (t == c.end() || !t->is_string()) {
+          Log::Error(source + ": object '" + obj.Path() + "': a component needs a \"type\" text");
+          continue;
+        }
+        const std::string type = t->get<std::string>();
         auto comp = ComponentRegistry::Create(type);
         if (!comp) {
           Log::Error(source + ": object '" + obj.Path() + "': unknown component type '" + type +
@@ -58,8 +70,12 @@ SceneObject* Make(const std::shared_ptr<const Json>& doc, const Json& desc, Scen
         out.push_back({&added, &c, &obj});
       }
   }
-  if (auto it = desc.find("children"); it != desc.end() && it->is_array())
-    for (const Json& child : *it) Make(doc, child, scene, &obj, source, out);
+  if (auto it = desc.find("children"); it != desc.end()) {
+    if (!it->is_array())
+      Log::Error(source + ": object '" + obj.Path() + "': children must be a list");
+    else
+      for (const Json& child : *it) Make(doc, child, scene, &obj, source, out);
+  }
   return &obj;
 }
 
@@ -77,31 +93,58 @@ std::string SceneLoader::PathOf(const std::string& name) {
 }
 
 bool SceneLoader::Exists(const std::string& name) {
+  // Scene names come from content too; none may lead out of the scenes folder.
+  if (!Assets::IsContentName(name)) return false;
   std::ifstream f(PathOf(name));
   return f.good();
 }
 
 std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
+  if (!Exists(name)) return nullptr;
   const std::string path = PathOf(name);
-  std::ifstream f(path);
-  if (!f) return nullptr;
+  std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
-  auto parsed = ParseJson(ss.str());
-  if (!parsed || !parsed->is_object() || !parsed->contains("objects") ||
-      !(*parsed)["objects"].is_array()) {
-    Log::Error(path + ": not a scene (a JSON object with an \"objects\" list)");
+  Json parsed;
+  try {
+    parsed = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the code.
+    std::string why = e.what();
+    if (const size_t end = why.find("] "); why.front() == '[' && end != std::string::npos)
+      why.erase(0, end + 2);
+    Log::Error(path + ": not JSON: " + why);
     return nullptr;
   }
-  return std::make_shared<const Json>(std::move(*parsed));
+  return Prepare(parsed, path);
 }
 
-void SceneLoader::Build(Scene& scene, const Json& doc, const std::string& source) {
-  // Share without owning when the caller holds the document; copies need it to stay alive.
-  auto shared = std::shared_ptr<const Json>(std::make_shared<Json>(doc));
+std::shared_ptr<const Json> SceneLoader::Prepare(const Json& doc, const std::string& source) {
+  SceneProblems problems(source);
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    problems.Report("", "not a scene (a JSON object with an \"objects\" list)");
+    return nullptr;
+  }
+  auto prepared = std::make_shared<Json>(SceneTemplates::Apply(doc, problems));
+  SceneBindings::Check(*prepared, problems);
+  if (problems.count() > 0) return nullptr;
+  return prepared;
+}
+
+void SceneLoader::BuildPrepared(Scene& scene, std::shared_ptr<const Json> prepared,
+                                const std::string& source) {
+  if (!prepared) return;
   std::vector<Pending> pending;
-  for (const Json& desc : (*shared)["objects"]) Make(shared, desc, scene, nullptr, source, pending);
+  for (const Json& desc : (*prepared)["objects"])
+    Make(prepared, desc, scene, nullptr, source, pending);
   ConfigureAll(pending, source);
+}
+
+bool SceneLoader::Build(Scene& scene, const Json& doc, const std::string& source) {
+  auto prepared = Prepare(doc, source);
+  if (!prepared) return false;
+  BuildPrepared(scene, std::move(prepared), source);
+  return true;
 }
 
 SceneObject* SceneLoader::BuildObject(std::shared_ptr<const Json> description, Scene& scene,

@@ -71,27 +71,27 @@ void SceneManager::DoUnload(Scene& scene) {
 }
 
 namespace {
-SceneManager::Builder MakeBuild(const std::string& name, bool* ok) {
+// How scene `name` is built, or empty (with the reason logged) when it can't be.
+SceneManager::Builder MakeBuild(const std::string& name) {
   auto& b = State().builders;
-  if (auto it = b.find(name); it != b.end()) {
-    *ok = true;
-    return it->second;
-  }
+  if (auto it = b.find(name); it != b.end()) return it->second;
   auto doc = SceneLoader::Read(name);
-  *ok = doc != nullptr;
-  return [doc](Scene& scene) {
-    if (doc) SceneLoader::Build(scene, *doc);
+  if (!doc) {
+    // A file with mistakes refuses to load: the scenes stay as they are.
+    Log::Error("Scene '" + name + "' couldn't be loaded: " +
+               (SceneLoader::Exists(name) ? SceneLoader::PathOf(name) + " has mistakes"
+                                          : std::string("no scene of that name")));
+    return {};
+  }
+  return [doc, path = SceneLoader::PathOf(name)](Scene& scene) {
+    SceneLoader::BuildPrepared(scene, doc, path);
   };
 }
 }  // namespace
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  bool ok = false;
-  auto build = MakeBuild(name, &ok);
-  if (!ok) {
-    Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name");
-    return;
-  }
+  auto build = MakeBuild(name);
+  if (!build) return;
   if (!Engine::Current().inFrame()) {
     DoLoad(name, mode, build);
     return;
@@ -110,10 +110,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<AsyncOperation>();
   op->name_ = name;
   op->mode_ = mode;
-  bool ok = false;
-  op->build_ = MakeBuild(name, &ok);
-  if (!ok) {
-    Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name");
+  op->build_ = MakeBuild(name);
+  if (!op->build_) {
     op->failed_ = true;
     op->done_ = true;
     return op;
@@ -141,7 +139,10 @@ void SceneManager::StepLoads() {
   for (auto& op : State().pending) {
     if (op->unload_ || op->framesLoading_ >= kFramesToLoad) continue;
     ++op->framesLoading_;
-    op->progress_ = 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
+    // Exactly 0.9 once loaded, so that a caller's "progress >= 0.9" sees the load as ready.
+    op->progress_ = op->framesLoading_ >= kFramesToLoad
+                        ? 0.9f
+                        : 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
   }
 }
 

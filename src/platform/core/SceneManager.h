@@ -24,7 +24,7 @@ class AsyncOperation {
   /// @brief Whether the loaded scene may replace or join the others. Default true.
   bool allowSceneActivation = true;
   [[nodiscard]] const std::string& sceneName() const noexcept { return name_; }
-  /// @brief True when the scene could not be found or read.
+  /// @brief True when the scene could not be found or read, or its file refused to load.
   [[nodiscard]] bool failed() const noexcept { return failed_; }
 
  private:

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/base/Assert.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -51,7 +52,11 @@ class SceneObject : public Object {
   [[nodiscard]] SceneObject* FindChild(std::string_view path) const;
   /// @brief Moves this object under `newParent` (null: the root of its scene).
   void SetParent(SceneObject* newParent, bool worldPositionStays = true);
-  [[nodiscard]] Scene& scene() const noexcept { return *scene_; }
+  /// @brief The scene holding this object; an object made outside every scene has none.
+  [[nodiscard]] Scene& scene() const noexcept {
+    REEFSCOPE_ASSERT(scene_ != nullptr, "scene object '" + name_ + "' belongs to no scene");
+    return *scene_;
+  }
   /// @brief The names from the root down to this object, separated by "/".
   [[nodiscard]] std::string Path() const;
 

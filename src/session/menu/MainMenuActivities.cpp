@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "dashboard/DashboardPoster.h"
-#include "platform/base/AsciiCase.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -92,7 +92,7 @@ void MainMenuController::OnGetUserProgress(const std::string& resultsOfUser) {
     if (data != answer.end() && data->is_object()) {
       statusCheckLastData = platform::MemberText(answer, "lastData");
       record->SetUUID(platform::MemberText(*data, "uuid"));
-      const std::string site = platform::AsciiUpper(platform::MemberText(*data, "diveSite"));
+      const std::string site = platform::UpperCase(platform::MemberText(*data, "diveSite"));
       record->SetDiveSite(site);
       ShowRegionOnButtons(site);
       Log::Info("DIVESITE: " + site);

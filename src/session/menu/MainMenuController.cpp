@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/AsciiCase.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
@@ -200,7 +201,7 @@ void MainMenuController::StartFromPageAddress() {
   launchingFromLinkScene = take(LaunchParameters::SCENE);
   DisplayLoggingIn();
   if (TidemarkAccounts* client = TidemarkAccounts::instance())
-    client->ReceivedCode(platform::AsciiLower(code->second));
+    client->ReceivedCode(platform::LowerCase(code->second));
 }
 
 void MainMenuController::Update() {
@@ -277,7 +278,7 @@ void MainMenuController::OnEnteredClassroomCode() {
     return;
   }
   if (TidemarkAccounts* client = TidemarkAccounts::instance())
-    client->ReceivedCode(platform::AsciiLower(code));
+    client->ReceivedCode(platform::LowerCase(code));
 }
 
 void MainMenuController::OnKeyboardClose_Handler() {

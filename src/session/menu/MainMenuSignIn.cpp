@@ -4,8 +4,8 @@
 
 #include "accounts/TidemarkAccountManager.h"
 #include "accounts/TidemarkAccounts.h"
-#include "platform/base/AsciiCase.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextCase.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/EncryptedPrefs.h"
 #include "session/ClassroomIntegration.h"
@@ -34,7 +34,7 @@ const TidemarkUser* FindMember(const TidemarkAccounts& client, const std::string
 
 std::string MainMenuController::SubmittedCodeInCapitals() const {
   const TidemarkAccounts* client = TidemarkAccounts::instance();
-  return client ? platform::AsciiUpper(client->user.code.value_or("")) : std::string();
+  return client ? platform::UpperCase(client->user.code.value_or("")) : std::string();
 }
 
 void MainMenuController::OnTidemarkLogin() {
@@ -145,6 +145,9 @@ void MainMenuController::onTidemarkStudentSelected(const std::string& userId) {
 
   if (restoringGamePlayerInfo) {
     CompleteRestore();
+    // Asked as after a sign-in: without this answer no check would ever be scheduled, and a
+    // teacher's lock would never reach a headset that remembers its scientist.
+    RequestProgress("");
   } else {
     if (member.id != record->UserId()) ForgetPreviousScientist();
     record->SetUserValues(member.id, member.firstName, member.lastName);
@@ -161,20 +164,17 @@ void MainMenuController::onTidemarkStudentSelected(const std::string& userId) {
 
 void MainMenuController::OfferRosterAgain() {
   // A stored scientist who has left the class, or a link naming someone who is not in it: the
-  // restore or the link is given up and the student picks from the class as it is now.
+  // restore or the link is given up and the student picks from the class as it is now. The
+  // record stays as it was (going back from the list stores it unchanged), and the stored
+  // scientist's activities stay hidden from whoever picks.
   restoringGamePlayerInfo = false;
   launchingFromLink = false;
   TidemarkAccounts* client = TidemarkAccounts::instance();
-  GamePlayerInfo* record = gamePlayerInfo.get();
-  if (!client || !record) return;
+  if (!client) return;
   if (client->sections.empty()) {
     OfferCodeAgain(INVALID_CODE + SubmittedCodeInCapitals());
     return;
   }
-  record->Clear();
-  const TidemarkCourse& course = client->sections.front();
-  record->SetCourseValues(course.course_id, course.name, course.owner);
-  UpdateSceneAccessButtons();
   const std::vector<TidemarkUser> members = client->GetAllUsers(true);
   if (members.empty())
     OfferCodeAgain(EMPTY_CLASS + SubmittedCodeInCapitals());
@@ -202,9 +202,8 @@ void MainMenuController::CompleteRestore() {
   GamePlayerInfo* record = gamePlayerInfo.get();
   if (!record) return;
   // The stored access and completion stand as they were; the region comes from the record.
+  // The buttons keep the scene's texts until a progress answer names the region.
   ApplyRegion(RegionIndex(record->DiveSite()));
-  // The buttons name the region as the last answer did, before the restart.
-  if (!record->DiveSite().empty()) ShowRegionOnButtons(record->DiveSite());
   UpdateSceneAccessButtons();
 }
 

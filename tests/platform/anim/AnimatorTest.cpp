@@ -8,6 +8,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "support/TempContent.h"
@@ -288,6 +289,21 @@ TEST(AnimatorScene, TheControllerSettingLoadsTheAssetAndItRunsInTheFrameLoop) {
   EXPECT_TRUE(chest->GetCurrentAnimatorStateInfo(0).IsName("Open"));
   EXPECT_FLOAT_EQ(chest->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
   EXPECT_EQ(chest->GetCurrentAnimatorStateInfo(1).name, "");
+}
+
+TEST(AnimatorScene, AnEventNamingAMethodNoComponentHasRefusesTheScene) {
+  testing::TempContent content;
+  content.Data("Clam", R"({"kind": "AnimatorController", "states": [{"name": "Open", "length": 1,
+    "events": [{"time": 0.5, "function": "Bite"}, {"time": 1, "function": "Snapp"}]}]})");
+  content.Scene("Lagoon", R"({"objects": [{"name": "Giant Clam",
+    "components": [{"type": "Animator", "controller": "Clam"}]}]})");
+  Engine engine;
+  LogCapture log;
+  SceneManager::LoadScene("Lagoon");
+  EXPECT_EQ(SceneObject::Find("Giant Clam"), nullptr);
+  EXPECT_TRUE(log.Contains(SceneLoader::PathOf("Lagoon") +
+                           ": object 'Giant Clam': Animator binds the method 'Snapp', which no "
+                           "component has"));
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST(CollationTest, PairsSortAsAReaderExpects) {
       {"", "a"},
       {"Zed", "Ωmega"},       // other scripts after Latin letters
       {"e\u0301", "\u00E9"},  // the two spellings of é differ only in the last resort
+      {"Đặng", "Dương"},      // Vietnamese: đ sorts with the d's, tone marks as accents
+      {"Đỗ", "Dương"},
+      {"Le", "Lê"},
+      {"Lê", "Lý"},
+      {"Ngô", "Nguyễn"},
+      {"Ivanova", "Иванов"},  // Cyrillic after Latin
+      {"Ёлкин", "Ефимов"},    // ё sorts with the е's
+      {"Ефимов", "Жуков"},
+      {"иванов", "Иванов"},
+      {"Ωmega", "Петров"},  // Greek before Cyrillic, as the root order of scripts has them
+      {"Αλέξης", "Βασίλης"},
+      {"Παπαδόπουλος", "Παππάς"},
+      {"σοφία", "Σοφία"},  // one case rule for every script: lower before upper
   };
   for (const auto& c : cases) {
     EXPECT_LT(CompareCultureAware(c.before, c.after), 0) << c.before << " / " << c.after;
@@ -81,6 +94,41 @@ TEST(CollationTest, ClassListSortsByLetterNotByByte) {
   EXPECT_EQ(lastNames,
             (std::vector<std::string>{"Ábrego", "Adams", "de la Cruz", "Dean", "Eames", "Éclair",
                                       "Øberg", "O'Brien", "Ochoa", "Ortiz", "Zuniga", "Zúñiga"}));
+}
+
+TEST(CollationTest, NamesFromEveryScriptSortByTheirOwnLetters) {
+  std::vector<std::string> lastNames = {"Trần",    "Петров", "Παππάς", "Ортиз",  "Nguyễn", "Αλέξης",
+                                        "Иванова", "Đặng",   "Reyes",  "Ωρολόι", "Ngô"};
+  std::sort(lastNames.begin(), lastNames.end(), CultureAwareLess{});
+  EXPECT_EQ(lastNames,
+            (std::vector<std::string>{"Đặng", "Ngô", "Nguyễn", "Reyes", "Trần", "Αλέξης", "Παππάς",
+                                      "Ωρολόι", "Иванова", "Ортиз", "Петров"}));
+}
+
+TEST(CollationTest, SameNameIgnoresWhatItsMatchSays) {
+  using platform::NameMatch;
+  using platform::SameName;
+  const struct {
+    const char* a;
+    const char* b;
+    bool letters;
+    bool accents;
+  } cases[] = {
+      {"lia reefton", "LIA REEFTON", true, true},
+      {"zoe ortiz", "ZOË ORTIZ", true, false},
+      {"ZOË ORTIZ", "zoë ortiz", true, true},
+      {"obrien", "O'Brien", true, true},
+      {"иван петров", "ИВАН ПЕТРОВ", true, true},
+      {"σοφία", "ΣΟΦΊΑ", true, true},
+      {"σοφια", "ΣΟΦΊΑ", true, false},
+      {"nguyen", "Nguyễn", true, false},
+      {"Lia Reefton", "Lia Reef", false, false},
+      {"Ana", "Ann", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameName(c.a, c.b, NameMatch::Letters), c.letters) << c.a << " / " << c.b;
+    EXPECT_EQ(SameName(c.a, c.b, NameMatch::LettersAndAccents), c.accents) << c.a << " / " << c.b;
+  }
 }
 
 }  // namespace

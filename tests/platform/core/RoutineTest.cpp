@@ -1,8 +1,12 @@
 // Routines: first step inside the start call, then once per frame; waits on frames, game and
-// real seconds, conditions and other routines; they die with their component.
+// real seconds, conditions and other routines; they die with their component, and a failing one
+// takes the routines awaiting it down with it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/base/Event.h"
+#include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -181,6 +185,96 @@ TEST_F(RoutineTest, EndOfFrameRunsAfterLateUpdate) {
   host.StartCoroutine(EndOfFrame(log));
   engine.Tick(0.016f);
   EXPECT_EQ(log, (std::vector<std::string>{"late", "end"}));
+}
+
+// A chain of `depth` routines awaiting each other above one that throws, at once or a frame on.
+Routine Collapses(bool later) {
+  if (later) co_await NextFrame{};
+  throw std::runtime_error("reef collapsed");
+}
+Routine AwaitsCollapse(int depth, bool later, std::vector<int>& resumed) {
+  if (depth == 0)
+    co_await Collapses(later);
+  else
+    co_await AwaitsCollapse(depth - 1, later, resumed);
+  resumed.push_back(depth);
+}
+
+TEST_F(RoutineTest, AFailingRoutineEndsEveryRoutineAwaitingIt) {
+  const struct {
+    const char* name;
+    int depth;  // 0: the started routine awaits the thrower; 1: the thrower is a grandchild
+    bool later;
+  } cases[] = {{"child, first step", 0, false},
+               {"child, later frame", 0, true},
+               {"grandchild, first step", 1, false},
+               {"grandchild, later frame", 1, true}};
+  const size_t before = RoutineScheduler::Current().Count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    int ticks = 0;
+    host.StartCoroutine(Forever(ticks));  // a neighbour, which the failure leaves alone
+    std::vector<int> resumed;
+    host.StartCoroutine(AwaitsCollapse(c.depth, c.later, resumed));
+    engine.RunFrames(3);
+    EXPECT_TRUE(resumed.empty()) << "a routine went on after the one it awaited failed";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "Routine of (anonymous namespace)::Host on 'Host' stopped by an error: "
+                        "reef collapsed"))
+        << log.Lines()[0].text;
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(host.RunningRoutines(), 1u);
+    host.StopAllCoroutines();
+    EXPECT_EQ(RoutineScheduler::Current().Count(), before);
+  }
+}
+
+// Takes its own owner away (destroyed or hidden), then throws.
+Routine LosesOwnerThenCollapses(Host& host, bool destroy, bool later) {
+  if (later) co_await NextFrame{};
+  if (destroy)
+    SceneObject::DestroyImmediate(host.gameObject());
+  else
+    host.gameObject().SetActive(false);
+  throw std::runtime_error("reef collapsed");
+}
+Routine AwaitsLostOwner(Host& host, bool destroy, bool later, bool& resumed) {
+  co_await LosesOwnerThenCollapses(host, destroy, later);
+  resumed = true;
+}
+
+TEST_F(RoutineTest, ARoutineWhoseOwnerWentAwayFailsSafely) {
+  const struct {
+    const char* name;
+    bool destroy;
+    bool later;
+    const char* line;
+  } cases[] = {
+      {"destroyed in the first step", true, false,
+       "Routine of a destroyed (anonymous namespace)::Host stopped by an error: reef collapsed"},
+      {"destroyed a frame on", true, true,
+       "Routine of a destroyed (anonymous namespace)::Host stopped by an error: reef collapsed"},
+      {"hidden a frame on", false, true,
+       "Routine of (anonymous namespace)::Host on 'Diver' stopped by an error: reef collapsed"},
+  };
+  const size_t before = RoutineScheduler::Current().Count();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host& diver = SceneObject::Create("Diver").AddComponent<Host>();
+    LogCapture log;
+    bool resumed = false;
+    diver.StartCoroutine(AwaitsLostOwner(diver, c.destroy, c.later, resumed));
+    engine.RunFrames(3);
+    EXPECT_FALSE(resumed);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, c.line)) << log.Lines()[0].text;
+    EXPECT_EQ(RoutineScheduler::Current().Count(), before);
+    if (!c.destroy) {
+      EXPECT_EQ(diver.RunningRoutines(), 0u);
+    }
+  }
 }
 
 TEST(EventTest, HandlerMayUnsubscribeWhileRaised) {

@@ -333,8 +333,9 @@ TEST_F(WidgetTest, BadWidgetSettingsNameTheFileAndObject) {
   const auto doc = ParseJson(R"({"objects": [{"name": "Buoy", "components": [
     {"type": "Canvas", "renderMode": "sideways"},
     {"type": "Button", "colors": {"normalColor": "red"}},
-    {"type": "EventTrigger", "triggers": [{"event": "PointerHover", "calls": []},
-                                          {"event": "PointerClick", "calls": [{"method": "X"}]}]}
+    {"type": "EventTrigger", "triggers": [
+      {"event": "PointerHover", "calls": []},
+      {"event": "PointerClick", "calls": [{"method": "ManuallyEnterCode"}]}]}
   ]}]})");
   ASSERT_TRUE(doc);
   LogCapture log;

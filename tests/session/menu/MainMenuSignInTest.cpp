@@ -107,12 +107,14 @@ TEST_F(MainMenuSignInTest, TypedCodeListsTheClassAndTheChosenScientistGetsTheirP
   EXPECT_EQ(TextAt(kSwitch), "SWITCH SCIENTIST");
 }
 
-TEST_F(MainMenuSignInTest, RestartWithAStoredScientistBringsThemBackWithoutAsking) {
+TEST_F(MainMenuSignInTest, RestartWithAStoredScientistBringsThemBackAndAsksForTheirProgress) {
   AddClass("ab3cd", ClassAnswer("C-17", "Reef Lab", kStudents, {}));
   SetProgress(ProgressAnswer("L1", "U-9", "INDO-PACIFIC", {1, 1, 1, 0}, {1, 0, 0, 0}));
   Launch();
   SignIn("AB3CD", "ANA ÁBREGO");
   ASSERT_EQ(ProgressRequests().size(), 1u);
+  // While the headset is off, the teacher locks the boat.
+  SetProgress(ProgressAnswer("L2", "U-9", "INDO-PACIFIC", {1, 1, 0, 0}, {1, 0, 0, 0}));
 
   Launch();
   EXPECT_EQ(TextAt(kUserName), "Logging in...");
@@ -121,15 +123,26 @@ TEST_F(MainMenuSignInTest, RestartWithAStoredScientistBringsThemBackWithoutAskin
   EXPECT_EQ(TextAt(kUserName), "CLASS: Reef Lab\n   SCIENTIST: Ana Ábrego");
   EXPECT_FALSE(Shown(kSelector));
   EXPECT_EQ(RequestsTo("/quick_class").size(), 2u);
+  // The stored flags stand until the dashboard answers; the buttons keep the scene's texts.
   EXPECT_TRUE(Unlocked(kDive));
   EXPECT_TRUE(Unlocked(kBoat));
   EXPECT_FALSE(Unlocked(kSites));
-  EXPECT_EQ(TextAt(kBoat), "BOAT:\nINDO-PACIFIC");
+  EXPECT_EQ(TextAt(kBoat), "BOAT:\n");
+  EXPECT_EQ(TextAt(kSites), "SITES:\n");
   EXPECT_EQ(GamePlayerInfo::Instance().UUID(), "U-9");
   EXPECT_TRUE(GamePlayerInfo::Instance().HuntCompleted());
-  // The stored flags stand: the restore asks the dashboard nothing.
-  RunGameSeconds(20);
-  EXPECT_EQ(ProgressRequests().size(), 1u);
+
+  // Asked as after a sign-in, and the lock reaches the headset.
+  ASSERT_TRUE(WaitFor([&] { return ProgressRequests().size() == 2; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ProgressRequests()[1].Fields(), ProgressRequests()[0].Fields());
+  EXPECT_FALSE(Unlocked(kBoat));
+  EXPECT_EQ(TextAt(kBoat), "BOAT:\nINDO-PACIFIC");
+  // From then on it keeps checking, as after any progress answer.
+  RunGameSeconds(16);
+  ASSERT_TRUE(WaitFor([&] { return ProgressRequests().size() == 3; }));
+  EXPECT_EQ(ProgressRequests()[2].Fields(),
+            (std::vector<FormField>{{"userId", "s2"}, {"courseId", "C-17"}, {"check", "L2"}}));
 }
 
 TEST_F(MainMenuSignInTest, UnreachableServiceRestoresOfflineWhileOtherFailuresForgetThePlayer) {
@@ -155,6 +168,7 @@ TEST_F(MainMenuSignInTest, UnreachableServiceRestoresOfflineWhileOtherFailuresFo
     SignIn("AB3CD", "LIA REEFTON");
 
     Config::Set("accounts.productionAddress", c.address);
+    const size_t asked = ProgressRequests().size();
     Launch();
     ASSERT_TRUE(WaitFor([] { return TextAt(kUserName) != "Logging in..."; }));
     if (c.restored) {
@@ -162,6 +176,9 @@ TEST_F(MainMenuSignInTest, UnreachableServiceRestoresOfflineWhileOtherFailuresFo
       EXPECT_TRUE(Unlocked(kBoat));
       EXPECT_FALSE(Unlocked(kDive));
       EXPECT_EQ(BoatSiteManager::Instance()->BoatSiteIndex(), 2);
+      EXPECT_EQ(TextAt(kBoat), "BOAT:\n") << "the scene's text until a progress answer";
+      RunGameSeconds(20);
+      EXPECT_EQ(ProgressRequests().size(), asked) << "offline, the dashboard is not asked";
       // The panel shows the class as signed in; with no roster there is nobody to switch to.
       EXPECT_FALSE(Shown(kLogIn));
       EXPECT_TRUE(Shown(kLogOut));
@@ -247,6 +264,7 @@ TEST_F(MainMenuSignInTest, StoredScientistWhoLeftTheClassIsAskedToChooseAgain) {
   Launch();
   SignIn("AB3CD", "ANA ÁBREGO");
 
+  const std::string stored = StoredRecord();
   AddClass("ab3cd", ClassAnswer("C-17", "Reef Lab", {kStudents[0], kStudents[2]}, {}));
   Launch();
   ASSERT_TRUE(WaitFor([] { return Shown(kSelector); }));
@@ -255,6 +273,13 @@ TEST_F(MainMenuSignInTest, StoredScientistWhoLeftTheClassIsAskedToChooseAgain) {
   EXPECT_FALSE(Menu().RestoringGamePlayerInfo());
   // The stored scientist's access is not shown for whoever picks next.
   EXPECT_FALSE(Unlocked(kDive));
+  // Nothing of the record changes: going back from the list stores it as it was.
+  EXPECT_EQ(GamePlayerInfo::Instance().UserId(), "s2");
+  EXPECT_EQ(GamePlayerInfo::Instance().UUID(), "U-9");
+  ASSERT_TRUE(Click(kSelectorBack));
+  EXPECT_FALSE(Shown(kSelector));
+  EXPECT_EQ(StoredRecord(), stored);
+  ASSERT_TRUE(Click(kSwitch));
 
   ASSERT_TRUE(ClickEntry("LIA REEFTON"));
   ASSERT_TRUE(WaitFor([&] { return ProgressRequests().size() == 2; }));

@@ -1,0 +1,173 @@
+// The autopilot and its transcript in-process: the real menu scene, the classroom services on
+// 127.0.0.1, and what the student would have read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "autopilot/Autopilot.h"
+#include "autopilot/Transcript.h"
+#include "platform/core/Application.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/WebRequest.h"
+#include "platform/storage/EncryptedPrefs.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "server/ClassroomServer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+size_t Count(const std::vector<std::string>& lines, const std::string& wanted) {
+  size_t n = 0;
+  for (const auto& l : lines) n += l == wanted;
+  return n;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(fragment) != std::string::npos) return i;
+  return lines.size();
+}
+
+class TranscriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine.AddSystem(&transcript); }
+  void TearDown() override { engine.RemoveSystem(&transcript); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Tick(kFrame);
+  }
+  static Text& AddText(const std::string& name, const std::string& text,
+                       SceneObject* parent = nullptr) {
+    auto& t = SceneObject::Create(name, parent).AddComponent<Text>();
+    t.text = text;
+    return t;
+  }
+  Engine engine;
+  Transcript transcript{nullptr};
+};
+
+TEST_F(TranscriptTest, EachChangedTextOnceAsTheStudentReadsIt) {
+  // Two entries made from one template share an object path.
+  SceneObject& list = SceneObject::Create("Scroller");
+  AddText("Entry(Clone)", "TRY AGAIN", &list);
+  AddText("Entry(Clone)", "CANCEL", &list);
+  AddText("LogOut", "<size=9>LOGOUT</size>");
+  Text& card = AddText("Content", "\nTrophic Level:\n<i>Producer</i>");
+  Frames(30);
+  card.text = "a < b, <x> stays";
+  Frames(30);
+  EXPECT_EQ(
+      transcript.lines(),
+      (std::vector<std::string>{"Entry(Clone): TRY AGAIN", "Entry(Clone): CANCEL", "LogOut: LOGOUT",
+                                "Content: |Trophic Level:|Producer", "Content: a < b, <x> stays"}));
+}
+
+TEST_F(TranscriptTest, FailuresAreNamedAfterTheServiceThatFailed) {
+  auto owned = std::make_unique<FakeTransport>();
+  FakeTransport& fake = *owned;
+  std::vector<std::string> said;
+  Http::SetTransport(std::make_unique<ReportingTransport>(
+      std::move(owned), [&](const std::string& line) { said.push_back(line); }));
+  for (const char* url : {"http://127.0.0.1:9/quick_class", "http://127.0.0.1:9/api/vrEndDive"}) {
+    auto request = WebRequest::Post(url, {});
+    Http::Transport().Start(request);
+  }
+  fake.Respond(0, 500);
+  fake.FailNetwork(1, "no route");
+  Http::Transport().DeliverFinished();
+  EXPECT_EQ(said, (std::vector<std::string>{"accounts  <- POST /quick_class",
+                                            "dashboard <- POST /vrEndDive",
+                                            "accounts  !! /quick_class failed: status 500",
+                                            "dashboard !! /vrEndDive failed: no route"}));
+  Http::Shutdown();
+}
+
+// The demo class on real services, and the autopilot at the controls of the real menu.
+class AutopilotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("reefscope-autopilot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    server::ServerOptions o;
+    o.databasePath = (dir / "classroom.db").string();
+    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
+    services = std::make_unique<server::ClassroomServer>(o);
+    std::string error;
+    ASSERT_TRUE(services->Start(&error)) << error;
+    Prefs::UseMemory();
+    Application::Reset();
+    Config::Set("accounts.productionAddress", services->AccountsUrl());
+    Config::Set("dashboard.productionBase", services->DashboardUrl());
+    Http::SetTransport(std::make_unique<ReportingTransport>(
+        std::make_unique<CurlTransport>(), [this](const std::string& l) { transcript.Say(l); }));
+  }
+  void TearDown() override {
+    engine.reset();
+    Http::Shutdown();
+    Application::Reset();
+    Config::Reset();
+    EncryptedPrefs::ClearKey();
+    services->Stop();
+    std::filesystem::remove_all(dir);
+  }
+  // Steps frames until some line contains `fragment`; false after ten seconds of wall clock.
+  bool RunUntilSaid(const std::string& fragment) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (IndexOf(transcript.lines(), fragment) == transcript.lines().size()) {
+      if (std::chrono::steady_clock::now() > end || pilot->finished()) return false;
+      engine->Tick(kFrame);
+      if (Http::Transport().InFlight() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<server::ClassroomServer> services;
+  Transcript transcript{nullptr};
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+  std::unique_ptr<Autopilot> pilot;
+};
+
+TEST_F(AutopilotTest, ClearsTheCodeBoxBeforeTypingTheCode) {
+  pilot = std::make_unique<Autopilot>(Autopilot::Plan{AutoplayMode::Play, "REEF5", "liam o'connor"},
+                                      transcript);
+  engine->AddSystem(&transcript);
+  engine->AddSystem(pilot.get());
+  SceneManager::LoadScene("MainMenu");
+  engine->Tick(kFrame);
+  // The box still holds what a student typed before.
+  SceneObject* box = SceneObject::FindIncludingInactive("ClassCodeInput");
+  ASSERT_NE(box, nullptr);
+  box->GetComponent<InputField>()->SetText("OLD12");
+
+  ASSERT_TRUE(RunUntilSaid("autopilot: picks"));
+  const auto& lines = transcript.lines();
+  const size_t cleared = IndexOf(lines, "autopilot: clears the code box, which shows OLD12");
+  const size_t typed = IndexOf(lines, "autopilot: types the class code REEF5");
+  ASSERT_LT(cleared, lines.size());
+  EXPECT_LT(cleared, typed);
+  EXPECT_EQ(Count(lines, "accounts  <- POST /quick_class (quick_code=reef5)"), 1u);
+  EXPECT_EQ(lines[IndexOf(lines, "autopilot: picks")], "autopilot: picks LIAM O'CONNOR");
+  engine->RemoveSystem(pilot.get());
+  engine->RemoveSystem(&transcript);
+}
+
+}  // namespace
