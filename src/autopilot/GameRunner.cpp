@@ -106,8 +106,11 @@ int RunGame(const std::vector<std::string>& args) {
     PointAt(o.accountsUrl, o.dashboardUrl);
   }
 
+  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
+  std::unique_ptr<desktop::DesktopFrontEnd> window =
+      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   // Headless, nobody but the autopilot can press a button: without it the run only idles.
-  if (o.autoplay == AutoplayMode::Off)
+  if (o.autoplay == AutoplayMode::Off && !window)
     std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
                  "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
                  "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
@@ -121,9 +124,6 @@ int RunGame(const std::vector<std::string>& args) {
   platform::Http::SetTransport(
       std::make_unique<ReportingTransport>(std::make_unique<platform::CurlTransport>(), say));
 
-  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
-  std::unique_ptr<desktop::DesktopFrontEnd> window =
-      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   int status = 0;
   {
     platform::Engine engine;
