@@ -11,7 +11,7 @@ endif
 # `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
 ARGS ?= --autoplay
 
-.PHONY: setup configure build run test bench pictures clean format
+.PHONY: setup configure build run test bench bench-services pictures clean format
 
 setup:
 	./scripts/setup
@@ -35,6 +35,10 @@ pictures: build
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# The classroom services under a class's load, beside a minimal server in the same run.
+bench-services: build
+	$(BUILD)/bench/services-load $(ARGS_SERVICES)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -123,6 +123,15 @@ ORGANISMS = {
 }
 
 
+def snail_badge(number, found):
+    c = organism("Snail", cone_snail, found)
+    # The spot's number, as pips under the shell.
+    for k in range(number):
+        x = 0.5 + (k - (number - 1) / 2) * 0.12
+        c.ellipse(x, 0.8, 0.04, 0.04, h("ffd23a") if found else h("8a9aa6"))
+    return c
+
+
 def grey(p):
     v = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]
     return [0.35 + 0.4 * v, 0.38 + 0.4 * v, 0.42 + 0.4 * v, p[3]]
@@ -270,6 +279,10 @@ def main():
     for name, draw in ORGANISMS.items():
         pictures[name] = organism(name, draw, False)
         pictures[name + "_Tagged"] = organism(name, draw, True)
+    # The hunting bar: one cone snail per spot, lit once its hunt has been watched.
+    for i in (1, 2, 3):
+        pictures["Snail%d" % i] = snail_badge(i, False)
+        pictures["Snail%d_Found" % i] = snail_badge(i, True)
     for kind in ("Plant", "Vertebrate", "Invertebrate", "Venomous"):
         pictures["Category_" + kind] = icon(kind)
     for i, level in enumerate(("Producers", "PrimaryConsumers", "SecondaryConsumers", "TertiaryConsumers")):

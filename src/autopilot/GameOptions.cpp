@@ -8,7 +8,7 @@ bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
          name == "--platform" || name == "--page-url" || name == "--scene" ||
-         DisplayOptionTakesValue(name);
+         name == "--open-url" || DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -33,6 +33,8 @@ Options:
   --page-url URL         the hosting page's address of a web build, with its query
   --scene NAME           start in this scene (default: MainMenu; PhilippinesMenu is the
                          gamified dive, whose autopilot plays one game in every mode)
+  --open-url URL         an address the desktop opens the game with (the end of a Google
+                         sign-in); a game already running on the same data folder takes it
   --help                 this text
 )" + std::string(DisplayUsage());
 }
@@ -81,6 +83,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       *error = "unknown option \"" + args[i] + "\" (see --help)";
       return std::nullopt;
     }
+    // A desktop entry started without an address leaves its "--open-url %u" bare.
+    if (!hasValue && name == "--open-url" && i + 1 >= args.size()) continue;
     if (!hasValue) {
       if (i + 1 >= args.size()) {
         *error = name + " needs a value";
@@ -109,6 +113,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.scene = value;
+    } else if (name == "--open-url") {
+      o.openUrl = value;
     } else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";

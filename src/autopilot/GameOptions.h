@@ -22,6 +22,7 @@ struct GameOptions {
   std::string platform = "desktop";  ///< desktop, android or web
   std::string pageUrl;               ///< the hosting page's address of a web build
   std::string scene = "MainMenu";    ///< the scene the game starts in
+  std::string openUrl;  ///< the address the desktop opened the game with (a sign-in redirect)
   bool help = false;
   DisplayOptions display;  ///< the window, where there is a display
 };

@@ -12,10 +12,16 @@
 #include "autopilot/Transcript.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
+#include "platform/core/Browser.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LaunchIntent.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/launch/DataFolderLock.h"
+#include "platform/launch/DesktopLaunchIntent.h"
+#include "platform/launch/LaunchSocket.h"
+#include "platform/launch/SystemBrowser.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/storage/Prefs.h"
@@ -47,6 +53,28 @@ void PointAt(const std::string& accounts, const std::string& dashboard) {
   for (const char* k :
        {"dashboard.productionBase", "dashboard.developmentBase", "dashboard.localTestBase"})
     platform::Config::Set(k, dashboard);
+}
+
+// How long a later launch waits for the running game to listen (it may be starting too).
+constexpr auto kHandOverPatience = std::chrono::seconds(5);
+
+// Another game holds the data folder: hand it the address, if there is one, and say what
+// happened. The exit status of this launch.
+int LeaveTheFolderToItsHolder(const GameOptions& o, long holder) {
+  const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
+  if (o.openUrl.empty()) {
+    std::cerr << "reefscope: the data folder " << o.dataDir << " is in use by the game running as "
+              << who << "; close that game first, or give this one its own --data-dir\n";
+    return 1;
+  }
+  std::string error;
+  if (!platform::LaunchSocket::Send(o.dataDir, o.openUrl, kHandOverPatience, &error)) {
+    std::cerr << "reefscope: the game running as " << who
+              << " on this data folder did not take the address: " << error << "\n";
+    return 1;
+  }
+  std::cout << "Handed the address to the game already running as " << who << ".\n";
+  return 0;
 }
 
 float DefaultSeconds(AutoplayMode mode) {
@@ -87,6 +115,22 @@ int RunGame(const std::vector<std::string>& args) {
               << "\n";
     return 2;
   }
+  // One game per data folder, held until this function returns: two would overwrite each
+  // other's stored reports.
+  platform::DataFolderLock::Attempt folder = platform::DataFolderLock::Acquire(o.dataDir);
+  if (!folder.lock) {
+    if (!folder.error.empty()) {
+      std::cerr << "reefscope: " << folder.error << "\n";
+      return 2;
+    }
+    return LeaveTheFolderToItsHolder(o, folder.holder);
+  }
+  // Later launches (the browser's sign-in redirect) hand their address in through here.
+  std::unique_ptr<platform::LaunchSocket> launches =
+      platform::LaunchSocket::Listen(o.dataDir, &error);
+  if (!launches)
+    std::cerr << "reefscope: addresses opened while the game runs will not reach it: " << error
+              << "\n";
   platform::Prefs::UseFile(std::filesystem::path(o.dataDir) / "prefs.json");
   ConfigurePlatform(o);
 
@@ -127,6 +171,9 @@ int RunGame(const std::vector<std::string>& args) {
   int status = 0;
   {
     platform::Engine engine;
+    platform::LaunchIntent::Install(
+        std::make_unique<platform::DesktopLaunchIntent>(o.openUrl, launches.get()));
+    platform::Browser::Install(std::make_unique<platform::SystemBrowser>());
     engine.AddSystem(&transcript);
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay != AutoplayMode::Off) {
@@ -138,6 +185,10 @@ int RunGame(const std::vector<std::string>& args) {
       engine.AddSystem(pilot.get());
     }
     platform::SceneManager::LoadScene(o.scene);
+    // The menu's components start on the first frame; then the game has the focus, which
+    // delivers the address it was opened with.
+    engine.Tick(kFrame);
+    engine.NotifyApplicationFocus(true);
     // A person at the window plays as long as they like; the autopilot keeps its time limit.
     const bool person = window && o.autoplay == AutoplayMode::Off;
     const float limit = o.maxSeconds > 0 ? o.maxSeconds
@@ -189,6 +240,7 @@ int RunGame(const std::vector<std::string>& args) {
     }
     engine.RemoveSystem(&transcript);
     if (pilot) engine.RemoveSystem(pilot.get());
+    platform::LaunchIntent::Install(nullptr);
   }
   window.reset();
   platform::Http::Shutdown();

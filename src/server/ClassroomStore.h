@@ -71,8 +71,8 @@ class ClassroomStore {
   bool SetSetting(std::string_view key, std::string_view value);
 
  private:
-  std::optional<int64_t> InsertMember(int64_t classId, MemberRole role, const NewMember& member,
-                                      std::string* error);
+  std::optional<int64_t> InsertMember(Connection& connection, int64_t classId, MemberRole role,
+                                      const NewMember& member, std::string* error);
   // `condition` is fixed text of ours; every value goes in through `bind`.
   using Binder = std::function<void(Statement&)>;
   std::optional<ClassInfo> FindClassWhere(std::string_view condition, const Binder& bind);

@@ -102,7 +102,7 @@ std::string TakeNotice(const PageContext& context, const Viewer& viewer) {
 StudentRow BuildRow(const PageContext& context, MemberInfo member) {
   std::optional<ProgressInfo> progress = context.store.FindProgress(member.id);
   std::vector<StoredReport> reports;
-  if (progress) reports = context.reports.Reports(progress->studentId);
+  if (progress) reports = context.reports.Outline(progress->studentId);
   return MakeStudentRow(std::move(member), progress, reports, NowTicks());
 }
 

@@ -57,8 +57,8 @@ constexpr std::string_view kSessionColumns =
 }  // namespace
 
 bool TeacherAccounts::CreateSchema(std::string* error) {
-  auto lock = db_.Lock();
-  return db_.Exec(kSchema, error);
+  auto use = db_.Lock();
+  return use->Exec(kSchema, error);
 }
 
 std::optional<int64_t> TeacherAccounts::AddAccount(std::string_view name,
@@ -85,34 +85,34 @@ std::optional<int64_t> TeacherAccounts::AddAccount(std::string_view name,
     *error = "the system's random source failed; no account was made";
     return std::nullopt;
   }
-  auto lock = db_.Lock();
-  Statement insert = db_.Prepare("INSERT INTO accounts(name, passphrase) VALUES(?1, ?2)");
+  auto use = db_.Lock();
+  Statement insert = use->Prepare("INSERT INTO accounts(name, passphrase) VALUES(?1, ?2)");
   insert.Bind(1, trimmed).Bind(2, *stored);
   if (!insert.Run()) {
-    *error = "cannot add the teacher: " + db_.LastError();
+    *error = "cannot add the teacher: " + use->LastError();
     return std::nullopt;
   }
-  return db_.LastInsertId();
+  return use->LastInsertId();
 }
 
 bool TeacherAccounts::RemoveAccount(int64_t accountId) {
-  auto lock = db_.Lock();
-  Statement remove = db_.Prepare("DELETE FROM accounts WHERE id = ?1");
+  auto use = db_.Lock();
+  Statement remove = use->Prepare("DELETE FROM accounts WHERE id = ?1");
   remove.Bind(1, accountId);
-  return remove.Run() && db_.Changes() > 0;
+  return remove.Run() && use->Changes() > 0;
 }
 
 std::vector<AccountInfo> TeacherAccounts::Accounts() {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare("SELECT id, name FROM accounts ORDER BY name");
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT id, name FROM accounts ORDER BY name");
   std::vector<AccountInfo> accounts;
   while (query.Next()) accounts.push_back({query.Int(0), query.Text(1)});
   return accounts;
 }
 
 std::optional<AccountInfo> TeacherAccounts::FindAccount(std::string_view name) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare("SELECT id, name FROM accounts WHERE name = ?1");
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT id, name FROM accounts WHERE name = ?1");
   query.Bind(1, TrimBlanks(name));
   if (!query.Next()) return std::nullopt;
   return AccountInfo{query.Int(0), query.Text(1)};
@@ -123,8 +123,8 @@ std::optional<AccountInfo> TeacherAccounts::CheckPassphrase(std::string_view nam
   std::optional<AccountInfo> account;
   std::string stored;
   {
-    auto lock = db_.Lock();
-    Statement query = db_.Prepare("SELECT id, name, passphrase FROM accounts WHERE name = ?1");
+    auto use = db_.Lock();
+    Statement query = use->Prepare("SELECT id, name, passphrase FROM accounts WHERE name = ?1");
     query.Bind(1, TrimBlanks(name));
     if (query.Next()) {
       account = AccountInfo{query.Int(0), query.Text(1)};
@@ -144,32 +144,32 @@ std::optional<AccountInfo> TeacherAccounts::CheckPassphrase(std::string_view nam
 }
 
 bool TeacherAccounts::GiveClass(int64_t classId, int64_t accountId) {
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement insert =
-      db_.Prepare("INSERT OR IGNORE INTO class_accounts(class_id, account_id) VALUES(?1, ?2)");
+      use->Prepare("INSERT OR IGNORE INTO class_accounts(class_id, account_id) VALUES(?1, ?2)");
   insert.Bind(1, classId).Bind(2, accountId);
   return insert.Run();
 }
 
 bool TeacherAccounts::TakeClass(int64_t classId, int64_t accountId) {
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement remove =
-      db_.Prepare("DELETE FROM class_accounts WHERE class_id = ?1 AND account_id = ?2");
+      use->Prepare("DELETE FROM class_accounts WHERE class_id = ?1 AND account_id = ?2");
   remove.Bind(1, classId).Bind(2, accountId);
   return remove.Run();
 }
 
 bool TeacherAccounts::MayTeach(int64_t accountId, int64_t classId) {
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement query =
-      db_.Prepare("SELECT 1 FROM class_accounts WHERE class_id = ?1 AND account_id = ?2");
+      use->Prepare("SELECT 1 FROM class_accounts WHERE class_id = ?1 AND account_id = ?2");
   query.Bind(1, classId).Bind(2, accountId);
   return query.Next();
 }
 
 std::vector<AccountInfo> TeacherAccounts::TeachersOf(int64_t classId) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(
+  auto use = db_.Lock();
+  Statement query = use->Prepare(
       "SELECT a.id, a.name FROM accounts a JOIN class_accounts c ON c.account_id = a.id "
       "WHERE c.class_id = ?1 ORDER BY a.name");
   query.Bind(1, classId);
@@ -183,12 +183,12 @@ std::optional<std::string> TeacherAccounts::OpenSession(std::optional<int64_t> a
   std::optional<std::string> secret = RandomHex(kSecretBytes);
   if (!secret) return std::nullopt;
   std::string_view shownAgent = agent.substr(0, kMaxAgentBytes);
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement expire =
-      db_.Prepare("DELETE FROM sessions WHERE seen_ticks < ?1 OR created_ticks < ?2");
+      use->Prepare("DELETE FROM sessions WHERE seen_ticks < ?1 OR created_ticks < ?2");
   expire.Bind(1, nowTicks - kIdleLimit).Bind(2, nowTicks - kAgeLimit);
   expire.Run();
-  Statement insert = db_.Prepare(
+  Statement insert = use->Prepare(
       "INSERT INTO sessions(secret_hash, account_id, created_ticks, seen_ticks, agent) "
       "VALUES(?1, ?2, ?3, ?3, ?4)");
   insert.Bind(1, SecretHash(*secret));
@@ -204,20 +204,20 @@ std::optional<std::string> TeacherAccounts::OpenSession(std::optional<int64_t> a
 
 std::optional<SessionInfo> TeacherAccounts::FindSession(std::string_view secret, int64_t nowTicks) {
   if (secret.size() != kSecretBytes * 2) return std::nullopt;
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(std::string(kSessionColumns) + "WHERE s.secret_hash = ?1");
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kSessionColumns) + "WHERE s.secret_hash = ?1");
   query.Bind(1, SecretHash(secret));
   if (!query.Next()) return std::nullopt;
   SessionInfo info = ReadSession(query);
   if (info.seenTicks < nowTicks - kIdleLimit || info.createdTicks < nowTicks - kAgeLimit) {
-    Statement expire = db_.Prepare("DELETE FROM sessions WHERE id = ?1");
+    Statement expire = use->Prepare("DELETE FROM sessions WHERE id = ?1");
     expire.Bind(1, info.id);
     expire.Run();
     return std::nullopt;
   }
   if (nowTicks - info.seenTicks > kTicksPerMinute) {
     // Marked at most once a minute: a page view is not a write.
-    Statement seen = db_.Prepare("UPDATE sessions SET seen_ticks = ?1 WHERE id = ?2");
+    Statement seen = use->Prepare("UPDATE sessions SET seen_ticks = ?1 WHERE id = ?2");
     seen.Bind(1, nowTicks).Bind(2, info.id);
     seen.Run();
     info.seenTicks = nowTicks;
@@ -226,11 +226,11 @@ std::optional<SessionInfo> TeacherAccounts::FindSession(std::string_view secret,
 }
 
 std::vector<SessionInfo> TeacherAccounts::SessionsOf(std::optional<int64_t> accountId) {
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement query =
-      db_.Prepare(std::string(kSessionColumns) +
-                  (accountId ? "WHERE s.account_id = ?1" : "WHERE s.account_id IS NULL") +
-                  " ORDER BY s.created_ticks DESC, s.id DESC");
+      use->Prepare(std::string(kSessionColumns) +
+                   (accountId ? "WHERE s.account_id = ?1" : "WHERE s.account_id IS NULL") +
+                   " ORDER BY s.created_ticks DESC, s.id DESC");
   if (accountId) query.Bind(1, *accountId);
   std::vector<SessionInfo> sessions;
   while (query.Next()) sessions.push_back(ReadSession(query));
@@ -238,35 +238,35 @@ std::vector<SessionInfo> TeacherAccounts::SessionsOf(std::optional<int64_t> acco
 }
 
 bool TeacherAccounts::EndSession(int64_t sessionId, std::optional<int64_t> accountId) {
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement remove =
-      db_.Prepare(accountId ? "DELETE FROM sessions WHERE id = ?1 AND account_id = ?2"
-                            : "DELETE FROM sessions WHERE id = ?1 AND account_id IS NULL");
+      use->Prepare(accountId ? "DELETE FROM sessions WHERE id = ?1 AND account_id = ?2"
+                             : "DELETE FROM sessions WHERE id = ?1 AND account_id IS NULL");
   remove.Bind(1, sessionId);
   if (accountId) remove.Bind(2, *accountId);
-  return remove.Run() && db_.Changes() > 0;
+  return remove.Run() && use->Changes() > 0;
 }
 
 bool TeacherAccounts::EndTokenSessions() {
-  auto lock = db_.Lock();
-  return db_.Exec("DELETE FROM sessions WHERE account_id IS NULL");
+  auto use = db_.Lock();
+  return use->Exec("DELETE FROM sessions WHERE account_id IS NULL");
 }
 
 void TeacherAccounts::SetNotice(int64_t sessionId, std::string_view notice) {
-  auto lock = db_.Lock();
-  Statement update = db_.Prepare("UPDATE sessions SET notice = ?1 WHERE id = ?2");
+  auto use = db_.Lock();
+  Statement update = use->Prepare("UPDATE sessions SET notice = ?1 WHERE id = ?2");
   update.Bind(1, notice).Bind(2, sessionId);
   update.Run();
 }
 
 std::string TeacherAccounts::TakeNotice(int64_t sessionId) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare("SELECT notice FROM sessions WHERE id = ?1");
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT notice FROM sessions WHERE id = ?1");
   query.Bind(1, sessionId);
   if (!query.Next()) return {};
   std::string notice = query.Text(0);
   if (!notice.empty()) {
-    Statement clear = db_.Prepare("UPDATE sessions SET notice = '' WHERE id = ?1");
+    Statement clear = use->Prepare("UPDATE sessions SET notice = '' WHERE id = ?1");
     clear.Bind(1, sessionId);
     clear.Run();
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "server/ClassViews.h"
 #include "server/HttpHelpers.h"
@@ -19,6 +20,9 @@ using Response = httplib::Response;
 constexpr const char* kClassPattern = "/class/([A-Za-z0-9]{1,16})";
 // An open page hears something at least this often, so a closed one is noticed.
 constexpr std::chrono::milliseconds kHeartbeat{15000};
+// And at most this often: a busy class's changes reach it together, a few times a second,
+// instead of costing a page update per report.
+constexpr std::chrono::milliseconds kGathering{250};
 
 std::string Event(std::string_view name, uint64_t id, const nlohmann::json& data) {
   return "id: " + std::to_string(id) + "\nevent: " + std::string(name) +
@@ -35,10 +39,9 @@ uint64_t ParseSince(std::string_view text) {
   return value;
 }
 
-ClassFacts Facts(const PageContext& context, const ClassInfo& info,
-                 const std::vector<StudentRow>& rows) {
+ClassFacts Facts(const PageContext& context, const ClassInfo& info) {
   ClassFacts facts;
-  for (const StudentRow& row : rows) facts.lateReports += row.lateReports;
+  facts.lateReports = context.reports.LateCount(info.id);
   std::tie(facts.refused, facts.refusedReason) = context.store.Refusals(info.id);
   return facts;
 }
@@ -136,7 +139,7 @@ void TeacherPage::ShowClass(const Request& request, Response& response) {
   // The number is taken before the rows are read: a change in between is sent again, not lost.
   uint64_t since = context_.live.Latest();
   std::vector<StudentRow> rows = StudentRows(context_, *info);
-  ClassFacts facts = Facts(context_, *info, rows);
+  ClassFacts facts = Facts(context_, *info);
   facts.liveSince = since;
   SendPage(response, 200, ClassPage(*viewer, *info, rows, facts, TakeNotice(context_, *viewer)));
 }
@@ -149,53 +152,58 @@ void TeacherPage::StreamClass(const Request& request, Response& response) {
     return ReplyError(response, 404, "no such class");
   }
   std::string lastId = request.get_header_value("Last-Event-ID");
-  auto seen = std::make_shared<uint64_t>(
-      ParseSince(lastId.empty() ? request.get_param_value("since") : lastId));
+  struct Progress {
+    uint64_t seen = 0;
+    std::chrono::steady_clock::time_point sent;
+  };
+  auto seen = std::make_shared<Progress>();
+  seen->seen = ParseSince(lastId.empty() ? request.get_param_value("since") : lastId);
   ClassInfo info = *found;
   const Request* asked = &request;  // alive while its answer is being written
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Accel-Buffering", "no");
-  response.set_chunked_content_provider(
-      "text/event-stream", [this, info, seen, asked](size_t, httplib::DataSink& sink) {
-        LiveChanges changes = context_.live.Wait(info.id, *seen, kHeartbeat);
-        if (changes.closed) {
-          sink.done();
-          return true;
+  response.set_chunked_content_provider("text/event-stream", [this, info, seen, asked](
+                                                                 size_t, httplib::DataSink& sink) {
+    auto next = seen->sent + kGathering;
+    if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
+    LiveChanges changes = context_.live.Wait(info.id, seen->seen, kHeartbeat);
+    if (changes.closed) {
+      sink.done();
+      return true;
+    }
+    std::string out;
+    if (!context_.auth.Identify(*asked)) {
+      out = Event("end", changes.upTo, nlohmann::json::object());  // signed out elsewhere
+    } else if (changes.wholeClass) {
+      out = Event("reload", changes.upTo, nlohmann::json::object());
+    } else {
+      for (int64_t memberId : changes.members) {
+        std::string id = "row-" + std::to_string(memberId);
+        std::optional<MemberInfo> member = context_.store.FindMember(info.id, memberId);
+        if (!member || member->role != MemberRole::Student) {
+          out += Event("remove", changes.upTo, {{"id", id}});
+          continue;
         }
-        std::string out;
-        if (!context_.auth.Identify(*asked)) {
-          out = Event("end", changes.upTo, nlohmann::json::object());  // signed out elsewhere
-        } else if (changes.wholeClass) {
-          out = Event("reload", changes.upTo, nlohmann::json::object());
-        } else {
-          for (int64_t memberId : changes.members) {
-            std::string id = "row-" + std::to_string(memberId);
-            std::optional<MemberInfo> member = context_.store.FindMember(info.id, memberId);
-            if (!member || member->role != MemberRole::Student) {
-              out += Event("remove", changes.upTo, {{"id", id}});
-              continue;
-            }
-            out += Event("row", changes.upTo,
-                         {{"id", id},
-                          {"into", "grid-rows"},
-                          {"html", GridRow(info, BuildRow(context_, std::move(*member)))}});
-          }
-          if (!changes.members.empty()) {
-            std::vector<StudentRow> rows = StudentRows(context_, info);
-            out += Event(
-                "row", changes.upTo,
-                {{"id", "class-summary"}, {"html", ClassSummaryLine(Facts(context_, info, rows))}});
-          }
-        }
-        *seen = changes.upTo;
-        if (out.empty()) out = ": still here\n\n";
-        if (!sink.write(out.data(), out.size())) return false;
-        if (out.find("event: end") != std::string::npos ||
-            out.find("event: reload") != std::string::npos) {
-          sink.done();
-        }
-        return true;
-      });
+        out += Event("row", changes.upTo,
+                     {{"id", id},
+                      {"into", "grid-rows"},
+                      {"html", GridRow(info, BuildRow(context_, std::move(*member)))}});
+      }
+      if (!changes.members.empty()) {
+        out += Event("row", changes.upTo,
+                     {{"id", "class-summary"}, {"html", ClassSummaryLine(Facts(context_, info))}});
+      }
+    }
+    seen->seen = changes.upTo;
+    seen->sent = std::chrono::steady_clock::now();
+    if (out.empty()) out = ": still here\n\n";
+    if (!sink.write(out.data(), out.size())) return false;
+    if (out.find("event: end") != std::string::npos ||
+        out.find("event: reload") != std::string::npos) {
+      sink.done();
+    }
+    return true;
+  });
 }
 
 void TeacherPage::ShowStudent(const Request& request, Response& response) {
