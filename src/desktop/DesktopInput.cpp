@@ -1,5 +1,7 @@
 #include "desktop/DesktopInput.h"
 
+#include "platform/core/Engine.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -110,6 +112,29 @@ void DesktopInput::TypeText(const char* utf8) {
   }
 }
 
+// The game hears the window come and go as a headset's app hears focus and pause: a sign-in's
+// browser taking the focus arms the deep-link listener, coming back delivers the redirect.
+void DesktopInput::TellTheGame(uint8_t windowEvent) {
+  if (!platform::Engine::Exists()) return;
+  platform::Engine& engine = platform::Engine::Current();
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine.NotifyApplicationFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine.NotifyApplicationFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine.NotifyApplicationPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      engine.NotifyApplicationPause(false);
+      break;
+    default:
+      break;
+  }
+}
+
 bool DesktopInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -117,6 +142,7 @@ bool DesktopInput::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Capture(false);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+      TellTheGame(e.window.event);
       break;
     case SDL_MOUSEMOTION:
       if (player_ && captured_) {

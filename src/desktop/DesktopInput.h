@@ -38,6 +38,7 @@ class DesktopInput {
 
  private:
   void Capture(bool on);
+  void TellTheGame(uint8_t windowEvent);
   void SetSelect();
   void TypeText(const char* utf8);
 

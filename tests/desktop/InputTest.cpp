@@ -5,8 +5,13 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "WindowFixture.h"
 #include "desktop/DesktopInput.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualKeyboard.h"
 #include "platform/ui/Canvas.h"
@@ -137,6 +142,34 @@ TEST_F(InputTest, TypedKeysAndGazedKeysReachTheOpenInWorldKeyboard) {
   Send(Key(SDLK_RETURN, true));
   EXPECT_EQ(lastKey, platform::VirtualKeyboard::kEnter);
   platform::VirtualKeyboard::Install(std::make_unique<platform::ScriptedKeyboard>());
+}
+
+}  // namespace
+
+namespace {
+
+// Hears what the headset's app would: focus and pause as the window comes and goes.
+class AppWatcher : public platform::Component {
+ public:
+  std::vector<std::string> heard;
+  void OnApplicationFocus(bool focus) override { heard.push_back(focus ? "focus" : "blur"); }
+  void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+};
+
+SDL_Event Window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+TEST_F(InputTest, TheWindowComingAndGoingReachesTheGameAsFocusAndPause) {
+  auto& watcher = platform::SceneObject::Create("Watcher").AddComponent<AppWatcher>();
+  engine->Tick(1.0f / 60);
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                     SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED})
+    Send(Window(what));
+  EXPECT_EQ(watcher.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
 }  // namespace
