@@ -11,7 +11,7 @@ endif
 # `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
 ARGS ?= --autoplay
 
-.PHONY: setup configure build run test bench bench-services package clean format
+.PHONY: setup configure build run test bench bench-services pictures package clean format
 
 setup:
 	./scripts/setup
@@ -27,6 +27,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A picture of every scene in content/scenes/, written to pictures/ (a private display is used
+# where there is none).
+pictures: build
+	$(BUILD)/reefscope-pictures pictures
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

@@ -50,6 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME reefscope)
+# The window's texts are drawn in Debian's DejaVu fonts, unless the content brings its own.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "classroom marine-science reef dives
 Reefscope is a classroom virtual-reality marine-science game. A class signs in
 with its five-character class code, each student picks their own name, and

@@ -10,7 +10,8 @@ bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
          name == "--platform" || name == "--page-url" || name == "--scene" ||
-         name == "--open-url" || name == "--content" || name == "--set";
+         name == "--open-url" || name == "--content" || name == "--set" ||
+         DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ bool TakesValue(const std::string& name) {
 std::string GameUsage() {
   return R"(Usage: reefscope [options]
 
-Plays Reefscope headless. With no service addresses it starts the classroom services itself on
+Plays Reefscope in a window where a display is reachable, headless otherwise. With no service addresses it starts the classroom services itself on
 127.0.0.1 (a free port), seeded with the demo class.
 
 Options:
@@ -44,7 +45,7 @@ Options:
                          ~/.config/reefscope/deployment.json); the key is not taken here
   --print-settings       show the deployment settings in force and where each came from
   --help                 this text
-)";
+)" + std::string(DisplayUsage());
 }
 
 std::string DefaultDataDir() {
@@ -57,6 +58,7 @@ std::string DefaultDataDir() {
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
                                             std::string* error) {
+  error->clear();
   GameOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
@@ -85,6 +87,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       continue;
     }
+    if (name == "--headless" || name == "--fullscreen") {
+      ParseDisplayOption(name, value, hasValue, o.display, error);
+      if (!error->empty()) return std::nullopt;
+      continue;
+    }
     if (!TakesValue(name)) {
       *error = "unknown option \"" + args[i] + "\" (see --help)";
       return std::nullopt;
@@ -98,7 +105,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       value = args[++i];
     }
-    if (name == "--accounts-url")
+    if (ParseDisplayOption(name, value, true, o.display, error)) {
+      if (!error->empty()) return std::nullopt;
+    } else if (name == "--accounts-url")
       o.accountsUrl = value;
     else if (name == "--dashboard-url")
       o.dashboardUrl = value;
@@ -160,6 +169,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     *error = "--platform web needs --page-url (the hosting page's address)";
     return std::nullopt;
   }
+  if (!CheckDisplayOptions(o.display, error)) return std::nullopt;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
 }

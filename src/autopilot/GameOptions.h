@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "autopilot/DisplayOptions.h"
+
 /// @brief How the autopilot plays, if at all.
 enum class AutoplayMode { Off, Play, Idle };
 
@@ -27,6 +29,7 @@ struct GameOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   bool printSettings = false;  ///< show the settings in force and where each came from
   bool help = false;
+  DisplayOptions display;  ///< the window, where there is a display
 };
 
 /// @brief Reads the command line; on a mistake returns nothing and sets `error`.

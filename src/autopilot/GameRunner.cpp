@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/DisplayOptions.h"
 #include "autopilot/GameOptions.h"
 #include "autopilot/GameSettings.h"
 #include "autopilot/Transcript.h"
@@ -155,8 +156,11 @@ int RunGame(const std::vector<std::string>& args) {
                     "the game's own services");
   }
 
+  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
+  std::unique_ptr<desktop::DesktopFrontEnd> window =
+      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   // Headless, nobody but the autopilot can press a button: without it the run only idles.
-  if (o.autoplay == AutoplayMode::Off)
+  if (o.autoplay == AutoplayMode::Off && !window)
     std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
                  "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
                  "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
@@ -191,10 +195,25 @@ int RunGame(const std::vector<std::string>& args) {
     // delivers the address it was opened with.
     engine.Tick(kFrame);
     engine.NotifyApplicationFocus(true);
-    const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
+    // A person at the window plays as long as they like; the autopilot keeps its time limit.
+    const bool person = window && o.autoplay == AutoplayMode::Off;
+    const float limit = o.maxSeconds > 0 ? o.maxSeconds
+                        : person         ? 1e9f
+                                         : DefaultSeconds(o.autoplay);
+    const auto started = std::chrono::steady_clock::now();
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;
-      engine.Tick(kFrame);
+      if (window && !window->BeginFrame()) break;
+      // A person's frames take the real time; the autopilot's the fixed step, so its runs and
+      // screenshots are the same on every machine.
+      engine.Tick(person ? window->RealDelta() : kFrame);
+      if (window) {
+        window->EndFrame();
+        // With vsync the autopilot plays at the speed a person watches; without, flat out.
+        if (!person && o.display.vsync)
+          std::this_thread::sleep_until(
+              started + std::chrono::duration<double>(platform::Time::unscaledTime()));
+      }
       // Simulated time must not race ahead of the network: wait a little while it works.
       if (platform::Http::Transport().InFlight() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -229,6 +248,7 @@ int RunGame(const std::vector<std::string>& args) {
     if (pilot) engine.RemoveSystem(pilot.get());
     platform::LaunchIntent::Install(nullptr);
   }
+  window.reset();
   platform::Http::Shutdown();
   if (services) services->Stop();
   return status;

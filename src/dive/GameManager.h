@@ -24,6 +24,9 @@ class GamifiedDiveController;
 }  // namespace Bluecrest
 class ExaminingDivePlayerController;
 class PlayerController;
+namespace HuntingActivity {
+class Player;
+}  // namespace HuntingActivity
 
 /// @brief The per-scene registry of the activity controller.
 class GameManager : public platform::Component {
@@ -39,6 +42,9 @@ class GameManager : public platform::Component {
   [[nodiscard]] static platform::Transform* Player();
   /// @brief The tag-and-learn dive's controller, or null (non-owning).
   [[nodiscard]] static EducationalDivePlayerController* DiveAndTagPlayerController();
+  /// @brief The hunting activity's controller, or null (non-owning). Defined beside that
+  /// controller (src/hunt), which the registry cannot depend on.
+  [[nodiscard]] static HuntingActivity::Player* HuntPlayerController();
   /// @brief The gamified dive's controller, or null (non-owning).
   [[nodiscard]] static Bluecrest::GamifiedDiveController* GamifiedPlayerController();
   /// @brief The site-examining dive's controller, or null (non-owning). Defined beside that

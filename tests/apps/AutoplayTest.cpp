@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,9 @@ class AutoplayTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   std::string Args(const std::string& extra) const {
-    return "--accounts-url " + services->AccountsUrl() + " --dashboard-url " +
+    // Headless even where a display is set: these runs check what the student and the
+    // dashboard saw, not the window.
+    return "--headless --accounts-url " + services->AccountsUrl() + " --dashboard-url " +
            services->DashboardUrl() + " --data-dir " + (dir / "game").string() + " " + extra;
   }
   std::filesystem::path dir;

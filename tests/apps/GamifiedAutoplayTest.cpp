@@ -18,7 +18,9 @@ struct GameRun {
 };
 
 GameRun Game(const std::string& args) {
-  const std::string cmd = std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args + " 2>&1";
+  // Headless even where a display is set: the runs are read off the transcript.
+  const std::string cmd =
+      std::string(REEFSCOPE_BINARY_DIR) + "/reefscope --headless " + args + " 2>&1";
   GameRun r;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;

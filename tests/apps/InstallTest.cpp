@@ -35,9 +35,10 @@ TEST(InstallTest, TheInstalledGamePlaysAWholeSessionFromTheInstalledContentAlone
   EXPECT_FALSE(fs::exists(prefix / "etc"));
   EXPECT_FALSE(fs::exists(prefix / "lib/systemd"));
 
-  const std::string game =
-      "cd " + dir.path().string() + " && " + OwnSettingsEnvironment(dir.path()) +
-      (prefix / "bin/reefscope").string() + " --data-dir " + (dir.path() / "data").string();
+  const std::string game = "cd " + dir.path().string() + " && " +
+                           OwnSettingsEnvironment(dir.path()) +
+                           (prefix / "bin/reefscope").string() + " --headless --data-dir " +
+                           (dir.path() / "data").string();
   const CommandRun play = RunCommand(game + " --autoplay");
   ASSERT_EQ(play.status, 0) << play.output;
   EXPECT_NE(play.output.find("autopilot: done"), std::string::npos) << play.output;

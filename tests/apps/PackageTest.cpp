@@ -159,7 +159,8 @@ void CheckDependencies(const fs::path& game, const fs::path& server) {
     const fs::path* deb;
     const char* program;
     std::vector<std::string> also;
-  } packages[] = {{&game, "reefscope", {}}, {&server, "reefscope-server", {"adduser"}}};
+  } packages[] = {{&game, "reefscope", {"fonts-dejavu-core"}},
+                  {&server, "reefscope-server", {"adduser"}}};
   for (const auto& p : packages) {
     SCOPED_TRACE(p.program);
     const std::string depends = Field(*p.deb, "Depends");

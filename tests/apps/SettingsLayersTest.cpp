@@ -129,9 +129,10 @@ TEST_F(SettingsLayersTest, TheSchoolsAddressesInTheSystemFileAreTheServicesTheGa
   ASSERT_TRUE(school.Start(&error)) << error;
   System(R"({"accounts": {"productionAddress": ")" + school.AccountsUrl() +
          R"("}, "dashboard": {"productionBase": ")" + school.DashboardUrl() + R"("}})");
-  const CommandRun run = RunCommand(OwnSettingsEnvironment(dir.path()) + REEFSCOPE_BINARY_DIR +
-                                    "/reefscope --autoplay=idle --max-seconds 20 --data-dir " +
-                                    (dir.path() / "data").string());
+  const CommandRun run =
+      RunCommand(OwnSettingsEnvironment(dir.path()) + REEFSCOPE_BINARY_DIR +
+                 "/reefscope --headless --autoplay=idle --max-seconds 20 --data-dir " +
+                 (dir.path() / "data").string());
   school.Stop();
   EXPECT_EQ(run.output.find("Classroom services on"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("dashboard <- POST /findUserProgress"), std::string::npos)

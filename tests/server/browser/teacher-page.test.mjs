@@ -122,14 +122,15 @@ test('a lock reaches a device that remembers its student at its next progress ch
   await page.getByRole('button', { name: 'Lock Tag' }).click();
   assert.match(await page.locator('.notice').textContent(), /^Tag locked\./);
 
-  const locked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '40']);
+  // Long enough for the hunt, which comes first, and the menu's turn to the tag dive after it.
+  const locked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '120']);
   assert.match(locked.output, /dashboard <- POST \/findUserProgress/, locked.output);
   assert.doesNotMatch(locked.output, /chooses TAG DIVE/, locked.output);
 
   // Unlocked again, the same device goes in: the refusal was the lock's doing.
   await page.goto(services.url + '/class/REEF5');
   await page.getByRole('button', { name: 'Unlock Tag' }).click();
-  const unlocked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '40']);
+  const unlocked = await playGame(services, folder, 'Kai Nakamura', ['--max-seconds', '120']);
   assert.match(unlocked.output, /chooses TAG DIVE/, unlocked.output);
   await page.close();
 });
