@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "autopilot/GameSettings.h"
+
 namespace {
 
 bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
          name == "--platform" || name == "--page-url" || name == "--scene" ||
-         name == "--open-url" || DisplayOptionTakesValue(name);
+         name == "--open-url" || name == "--content" || name == "--set" ||
+         DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -35,6 +38,12 @@ Options:
                          gamified dive, whose autopilot plays one game in every mode)
   --open-url URL         an address the desktop opens the game with (the end of a Google
                          sign-in); a game already running on the same data folder takes it
+  --content DIR          the content folder (default: $REEFSCOPE_CONTENT, else
+                         ../share/reefscope beside the program)
+  --set NAME=VALUE       a deployment setting for this run, named as --print-settings names it
+                         (over /etc/reefscope/deployment.json and the user's
+                         ~/.config/reefscope/deployment.json); the key is not taken here
+  --print-settings       show the deployment settings in force and where each came from
   --help                 this text
 )" + std::string(DisplayUsage());
 }
@@ -61,6 +70,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     }
     if (name == "--help" || name == "-h") {
       o.help = true;
+      continue;
+    }
+    if (name == "--print-settings" && !hasValue) {
+      o.printSettings = true;
       continue;
     }
     if (name == "--autoplay") {
@@ -115,6 +128,23 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.scene = value;
     } else if (name == "--open-url") {
       o.openUrl = value;
+    } else if (name == "--content") {
+      o.content = value;
+    } else if (name == "--set") {
+      const size_t eq = value.find('=');
+      if (eq == 0 || eq == std::string::npos) {
+        *error =
+            "--set takes NAME=VALUE (named as --print-settings names them), not \"" + value + "\"";
+        return std::nullopt;
+      }
+      // Every user of the machine can read a program's command line.
+      if (IsSecretSetting(value.substr(0, eq))) {
+        *error = "--set does not take " + value.substr(0, eq) +
+                 ", since other users of the machine can read a command line; put it in "
+                 "/etc/reefscope/deployment.json or the user's ~/.config/reefscope/deployment.json";
+        return std::nullopt;
+      }
+      o.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     } else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";

@@ -9,11 +9,13 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/DisplayOptions.h"
 #include "autopilot/GameOptions.h"
+#include "autopilot/GameSettings.h"
 #include "autopilot/Transcript.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Browser.h"
 #include "platform/core/Config.h"
+#include "platform/core/ContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LaunchIntent.h"
 #include "platform/core/SceneManager.h"
@@ -42,17 +44,6 @@ void ConfigurePlatform(const GameOptions& o) {
   else
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
   Application::SetAbsoluteURL(o.platform == "web" ? o.pageUrl : "");
-}
-
-// Every address setting points at the same services, so that a web build finds them whichever
-// page host it was served from.
-void PointAt(const std::string& accounts, const std::string& dashboard) {
-  for (const char* k :
-       {"accounts.productionAddress", "accounts.developmentAddress", "accounts.localTestAddress"})
-    platform::Config::Set(k, accounts);
-  for (const char* k :
-       {"dashboard.productionBase", "dashboard.developmentBase", "dashboard.localTestBase"})
-    platform::Config::Set(k, dashboard);
 }
 
 // How long a later launch waits for the running game to listen (it may be starting too).
@@ -102,6 +93,20 @@ int RunGame(const std::vector<std::string>& args) {
     std::cout << GameUsage();
     return 0;
   }
+  const platform::ContentSearch content = platform::FindContentFolder(o.content);
+  if (!content.found) {
+    std::cerr << "reefscope: " << content.Error();
+    return 2;
+  }
+  platform::Application::SetContentRoot(content.found->path);
+  if (!UseDeploymentSettings(o, &error)) {
+    std::cerr << "reefscope: " << error << "\n";
+    return 2;
+  }
+  if (o.printSettings) {
+    std::cout << SettingsReport(*content.found);
+    return 0;
+  }
   if (!platform::SceneManager::CanLoad(o.scene)) {
     std::cerr << "reefscope: there is no scene named \"" << o.scene << "\"\n";
     return 2;
@@ -135,7 +140,9 @@ int RunGame(const std::vector<std::string>& args) {
   ConfigurePlatform(o);
 
   std::unique_ptr<server::ClassroomServer> services;
-  if (o.accountsUrl.empty()) {
+  // Without services named anywhere (only the package's development values), the game brings
+  // its own, so that one command shows the whole game working.
+  if (o.accountsUrl.empty() && !SettingsNameServices()) {
     server::ServerOptions so;
     so.databasePath = o.dataDir + "/classroom.db";
     so.seedFile = platform::Application::contentRoot() + "/classroom/demo.json";
@@ -145,9 +152,8 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
     std::cout << "Classroom services on " << services->BaseUrl() << " (demo class REEF5)\n";
-    PointAt(services->AccountsUrl(), services->DashboardUrl());
-  } else {
-    PointAt(o.accountsUrl, o.dashboardUrl);
+    PointAtServices(services->AccountsUrl(), services->DashboardUrl(), "the game's own services",
+                    "the game's own services");
   }
 
   // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
