@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/ClassroomServer.h"
+#include "server/ServerConfig.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ Options:
   --threads N      requests served at once (default 64)
   --max-per-address N
                    connections one device may hold open (default 64)
+  --config FILE    read these settings from a JSON file, named as the options are without
+                   their dashes ({"host": "0.0.0.0", "port": 8780, "db": "..."}); options
+                   given here win over it (the package's file: /etc/reefscope/server.json)
+  --print-settings show the settings in force and where each came from, and exit
   --help           show this text
 
 Setup options change the database and exit, unless --serve is also given:
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
   bool serve = false;
   bool newToken = false;
   bool confirmed = false;
+  bool printSettings = false;
+  std::string configFile;
+  server::SettingSources sources;
 
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
@@ -145,10 +153,17 @@ int main(int argc, char** argv) {
       newToken = true;
     } else if (arg == "--yes") {
       confirmed = true;
+    } else if (arg == "--print-settings") {
+      printSettings = true;
+    } else if (arg == "--config") {
+      values = take(1);
+      if (values.empty()) return Fail("--config needs a file (see --help)");
+      configFile = values[0];
     } else if (arg == "--host" || arg == "--port" || arg == "--db" || arg == "--seed" ||
                arg == "--threads" || arg == "--max-per-address") {
       values = take(1);
       if (values.empty()) return Fail(arg + " needs a value (see --help)");
+      sources[arg.substr(2)] = server::COMMAND_LINE_SOURCE;
       if (arg == "--host") options.host = values[0];
       if (arg == "--db") options.databasePath = values[0];
       if (arg == "--seed") options.seedFile = values[0];
@@ -191,13 +206,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::string error;
+  if (!configFile.empty() && !server::ReadServerConfig(configFile, &options, &sources, &error))
+    return Fail(error);
+  if (printSettings) {
+    std::cout << server::ServerSettingsText(options, sources);
+    return 0;
+  }
   for (const Setup& setup : setups) {
     if (setup.kind == "--remove-member" && !confirmed) {
       return Fail("--remove-member deletes \"" + setup.values[1] +
                   "\" and every report of theirs; add --yes to confirm");
     }
   }
-  std::string error;
   if (!MakeDataFolder(options.databasePath, &error)) return Fail(error);
   bool csvToOutput = false;
   for (const Setup& setup : setups) {

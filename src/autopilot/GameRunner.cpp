@@ -7,12 +7,15 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/DisplayOptions.h"
 #include "autopilot/GameOptions.h"
+#include "autopilot/GameSettings.h"
 #include "autopilot/Transcript.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Browser.h"
 #include "platform/core/Config.h"
+#include "platform/core/ContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LaunchIntent.h"
 #include "platform/core/SceneManager.h"
@@ -41,17 +44,6 @@ void ConfigurePlatform(const GameOptions& o) {
   else
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
   Application::SetAbsoluteURL(o.platform == "web" ? o.pageUrl : "");
-}
-
-// Every address setting points at the same services, so that a web build finds them whichever
-// page host it was served from.
-void PointAt(const std::string& accounts, const std::string& dashboard) {
-  for (const char* k :
-       {"accounts.productionAddress", "accounts.developmentAddress", "accounts.localTestAddress"})
-    platform::Config::Set(k, accounts);
-  for (const char* k :
-       {"dashboard.productionBase", "dashboard.developmentBase", "dashboard.localTestBase"})
-    platform::Config::Set(k, dashboard);
 }
 
 // How long a later launch waits for the running game to listen (it may be starting too).
@@ -101,6 +93,20 @@ int RunGame(const std::vector<std::string>& args) {
     std::cout << GameUsage();
     return 0;
   }
+  const platform::ContentSearch content = platform::FindContentFolder(o.content);
+  if (!content.found) {
+    std::cerr << "reefscope: " << content.Error();
+    return 2;
+  }
+  platform::Application::SetContentRoot(content.found->path);
+  if (!UseDeploymentSettings(o, &error)) {
+    std::cerr << "reefscope: " << error << "\n";
+    return 2;
+  }
+  if (o.printSettings) {
+    std::cout << SettingsReport(*content.found);
+    return 0;
+  }
   if (!platform::SceneManager::CanLoad(o.scene)) {
     std::cerr << "reefscope: there is no scene named \"" << o.scene << "\"\n";
     return 2;
@@ -134,7 +140,9 @@ int RunGame(const std::vector<std::string>& args) {
   ConfigurePlatform(o);
 
   std::unique_ptr<server::ClassroomServer> services;
-  if (o.accountsUrl.empty()) {
+  // Without services named anywhere (only the package's development values), the game brings
+  // its own, so that one command shows the whole game working.
+  if (o.accountsUrl.empty() && !SettingsNameServices()) {
     server::ServerOptions so;
     so.databasePath = o.dataDir + "/classroom.db";
     so.seedFile = platform::Application::contentRoot() + "/classroom/demo.json";
@@ -144,13 +152,15 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
     std::cout << "Classroom services on " << services->BaseUrl() << " (demo class REEF5)\n";
-    PointAt(services->AccountsUrl(), services->DashboardUrl());
-  } else {
-    PointAt(o.accountsUrl, o.dashboardUrl);
+    PointAtServices(services->AccountsUrl(), services->DashboardUrl(), "the game's own services",
+                    "the game's own services");
   }
 
+  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
+  std::unique_ptr<desktop::DesktopFrontEnd> window =
+      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   // Headless, nobody but the autopilot can press a button: without it the run only idles.
-  if (o.autoplay == AutoplayMode::Off)
+  if (o.autoplay == AutoplayMode::Off && !window)
     std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
                  "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
                  "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
@@ -185,10 +195,25 @@ int RunGame(const std::vector<std::string>& args) {
     // delivers the address it was opened with.
     engine.Tick(kFrame);
     engine.NotifyApplicationFocus(true);
-    const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
+    // A person at the window plays as long as they like; the autopilot keeps its time limit.
+    const bool person = window && o.autoplay == AutoplayMode::Off;
+    const float limit = o.maxSeconds > 0 ? o.maxSeconds
+                        : person         ? 1e9f
+                                         : DefaultSeconds(o.autoplay);
+    const auto started = std::chrono::steady_clock::now();
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;
-      engine.Tick(kFrame);
+      if (window && !window->BeginFrame()) break;
+      // A person's frames take the real time; the autopilot's the fixed step, so its runs and
+      // screenshots are the same on every machine.
+      engine.Tick(person ? window->RealDelta() : kFrame);
+      if (window) {
+        window->EndFrame();
+        // With vsync the autopilot plays at the speed a person watches; without, flat out.
+        if (!person && o.display.vsync)
+          std::this_thread::sleep_until(
+              started + std::chrono::duration<double>(platform::Time::unscaledTime()));
+      }
       // Simulated time must not race ahead of the network: wait a little while it works.
       if (platform::Http::Transport().InFlight() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -223,6 +248,7 @@ int RunGame(const std::vector<std::string>& args) {
     if (pilot) engine.RemoveSystem(pilot.get());
     platform::LaunchIntent::Install(nullptr);
   }
+  window.reset();
   platform::Http::Shutdown();
   if (services) services->Stop();
   return status;

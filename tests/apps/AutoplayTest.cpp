@@ -15,11 +15,11 @@
 
 namespace {
 
-using apptest::GameRun;
-using apptest::Occurrences;
-using apptest::RunGame;
+using apps_test::GameRun;
+using apps_test::Occurrences;
+using apps_test::RunGame;
 
-class AutoplayTest : public apptest::ClassroomTest {};
+class AutoplayTest : public apps_test::ClassroomTest {};
 
 TEST_F(AutoplayTest, AStudentSignsInPlaysTheDiveAndTheJournalHoldsIt) {
   const GameRun run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));

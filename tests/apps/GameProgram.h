@@ -3,13 +3,10 @@
 // a data folder of each test's own, and classroom services started here with the demo class,
 // whose student Kai's journal the tests read.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,27 +15,18 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "server/ClassroomServer.h"
 
-namespace apptest {
+namespace apps_test {
 
 /// @brief How a run of the game program ended, and what it printed (both streams).
-struct GameRun {
-  int status = -1;  ///< the exit status, or -1 when it did not exit normally
-  std::string output;
-};
+using GameRun = CommandRun;
 
-/// @brief Runs the game program with `args` (as a shell reads them) to its end.
+/// @brief Runs the built game program with `args` (as a shell reads them) to its end. Headless
+/// even where a display is set: the runs are read off the transcript, not the window.
 inline GameRun RunGame(const std::string& args) {
-  const std::string cmd = std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args + " 2>&1";
-  GameRun r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return RunCommand(std::string(REEFSCOPE_BINARY_DIR) + "/reefscope --headless " + args);
 }
 
 /// @brief How often `fragment` stands in `text`, overlapping ones included.
@@ -120,4 +108,4 @@ class ClassroomTest : public GameFolderTest {
   std::string kai;
 };
 
-}  // namespace apptest
+}  // namespace apps_test

@@ -11,11 +11,11 @@
 
 namespace {
 
-using apptest::GameRun;
-using apptest::Occurrences;
-using apptest::RunGame;
+using apps_test::GameRun;
+using apps_test::Occurrences;
+using apps_test::RunGame;
 
-class GamifiedAutoplayTest : public apptest::GameFolderTest {};
+class GamifiedAutoplayTest : public apps_test::GameFolderTest {};
 
 TEST_F(GamifiedAutoplayTest, OneGameInEveryModeEndsInItsScoreTableAndNothingIsReported) {
   const GameRun run = RunGame("--scene PhilippinesMenu --autoplay --data-dir " + dir.string());

@@ -10,9 +10,9 @@
 
 namespace {
 
-using apptest::GameRun;
+using apps_test::GameRun;
 
-class HuntAutoplayTest : public apptest::ClassroomTest {
+class HuntAutoplayTest : public apps_test::ClassroomTest {
  protected:
   void SetUp() override {
     ClassroomTest::SetUp();
@@ -22,7 +22,7 @@ class HuntAutoplayTest : public apptest::ClassroomTest {
 
   // Plays the hunt as Kai, opened from the journal in a browser tab.
   GameRun PlayHunt(const std::string& mode) const {
-    return apptest::RunGame(
+    return apps_test::RunGame(
         Args("--autoplay=" + mode + " --platform web --page-url " +
              "'https://play.reefscope.example/?quicklaunch=REEF5&userid=" + kai + "&scene=hunt'"));
   }

@@ -58,9 +58,13 @@ class OneGamePerDataFolderTest : public ::testing::Test {
 
   // Starts the game with `extra` arguments; its output goes to "<name>.out" and "<name>.err".
   pid_t Start(const std::string& name, std::vector<std::string> extra) {
+    // Headless even where a display is set: the lock, not the window, is under test.
     std::vector<std::string> args = {std::string(REEFSCOPE_BINARY_DIR) + "/reefscope",
-                                     "--accounts-url", closed.Url("/quick_class"),
-                                     "--dashboard-url", closed.Url("/api")};
+                                     "--headless",
+                                     "--accounts-url",
+                                     closed.Url("/quick_class"),
+                                     "--dashboard-url",
+                                     closed.Url("/api")};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

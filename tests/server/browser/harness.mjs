@@ -97,7 +97,7 @@ export async function startBrowser(folder) {
 export function playGame(services, folder, player, extra = []) {
   return new Promise((resolve, reject) => {
     const child = spawn(join(binaryDir, 'reefscope'),
-                        ['--accounts-url', services.url + '/quick_class', '--dashboard-url',
+                        ['--headless', '--accounts-url', services.url + '/quick_class', '--dashboard-url',
                          services.url + '/api', '--data-dir', join(folder, 'game'), '--autoplay',
                          '--class-code', 'REEF5', '--player', player, ...extra],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
