@@ -77,15 +77,15 @@ DesktopAudio::~DesktopAudio() {
 
 std::shared_ptr<const DesktopAudio::Samples> DesktopAudio::LoadWav(const std::string& path,
                                                                    int rate, std::string* error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
     *error = "cannot read " + path + " (" + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, rate) < 0) {
     SDL_FreeWAV(buffer);
     *error = path + " has a sound format that cannot be played";
     return nullptr;
