@@ -5,11 +5,9 @@
 // comparing changes on one machine.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCount.h"
 #include "autopilot/ScenePictures.h"
 #include "platform/core/Application.h"
 #include "platform/xr/XR.h"
@@ -17,7 +15,7 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
+using benchalloc::allocations;
 
 // One window for the whole program: the benchmark library calls each case more than once.
 // It is left to the end of the process, past the engine's own static state.
@@ -82,17 +80,3 @@ BENCHMARK(BM_TagFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_TagFrameStereo)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
-
-// Counting allocations: the replaced global operators pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
