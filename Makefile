@@ -11,7 +11,7 @@ endif
 # `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
 ARGS ?= --autoplay
 
-.PHONY: setup configure build run test bench clean format
+.PHONY: setup configure build run test bench bench-services pictures package clean format
 
 setup:
 	./scripts/setup
@@ -28,8 +28,21 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# A picture of every scene in content/scenes/, written to pictures/ (a private display is used
+# where there is none).
+pictures: build
+	$(BUILD)/reefscope-pictures pictures
+
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# The classroom services under a class's load, beside a minimal server in the same run.
+bench-services: build
+	$(BUILD)/bench/services-load $(ARGS_SERVICES)
+
+# The Debian packages of the game and of the services, in $(BUILD)/packages.
+package: build
+	cd $(BUILD) && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

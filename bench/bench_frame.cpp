@@ -5,12 +5,10 @@
 // finding a component by type, the pointer's cast over a UI, and the touch tests of physics.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerSystem.h"
@@ -27,8 +25,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr float kFrame = 1.0f / 60;
 
@@ -62,8 +58,7 @@ platform::Routine Breathe(long& beats) {
 }
 
 void CountAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = benchalloc::PerIteration(before, state);
 }
 
 // Two classes in turn: every call is a real virtual call, as the frame's are.
@@ -89,7 +84,7 @@ void BM_UpdateCalls(benchmark::State& state) {
   for (int i = 0; i < n; ++i)
     platform::SceneObject::Create("Fish", &parent).AddComponent<Swimmer>();
   engine.Tick(kFrame);  // Start runs once; the rest is steady state
-  const long before = allocations.load();
+  const long before = benchalloc::allocations.load();
   for (auto _ : state) engine.Tick(kFrame);
   CountAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * n);
@@ -109,7 +104,7 @@ void BM_MixedFrame(benchmark::State& state) {
       o.AddComponent<Idle>();
   }
   engine.Tick(kFrame);
-  const long before = allocations.load();
+  const long before = benchalloc::allocations.load();
   for (auto _ : state) engine.Tick(kFrame);
   CountAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * n);
@@ -123,7 +118,7 @@ void BM_RoutineResumes(benchmark::State& state) {
   auto& host = platform::SceneObject::Create("Diver").AddComponent<Idle>();
   for (int i = 0; i < n; ++i) host.StartCoroutine(Breathe(beats));
   engine.Tick(kFrame);
-  const long before = allocations.load();
+  const long before = benchalloc::allocations.load();
   for (auto _ : state) engine.Tick(kFrame);
   CountAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * n);
@@ -186,7 +181,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     if (i % 20 == 0) o.AddComponent<platform::Rigidbody>().isKinematic = true;
   }
   engine.Tick(kFrame);
-  const long before = allocations.load();
+  const long before = benchalloc::allocations.load();
   for (auto _ : state) platform::Physics::Step(kFrame);
   CountAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * n);
@@ -194,17 +189,3 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counting allocations: the replaced global operators pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

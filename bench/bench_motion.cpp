@@ -3,10 +3,7 @@
 // most 20 ns per creature per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "motion/SwimmingMovement.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -15,8 +12,6 @@
 #include "platform/core/SceneObject.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr float kFrame = 1.0f / 60;
 
@@ -35,10 +30,9 @@ void Frames(benchmark::State& state, Make make) {
   for (int i = 0; i < n; ++i) make(school, i);
   engine.Tick(kFrame);  // first updates: targets drawn, volumes scheduled
   engine.Tick(kFrame);
-  const long before = allocations.load();
+  const long before = benchalloc::allocations.load();
   for (auto _ : state) engine.Tick(kFrame);
-  const double perFrame =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  const double perFrame = benchalloc::PerIteration(before, state);
   state.counters["allocs/frame"] = perFrame;
   state.counters["per creature"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
@@ -69,17 +63,3 @@ void BM_FrameLoopAlone(benchmark::State& state) {
 BENCHMARK(BM_FrameLoopAlone)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counting allocations: the replaced global operators pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}

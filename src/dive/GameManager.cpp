@@ -43,8 +43,9 @@ void GameManager::Awake() {
     return;
   }
   // The diver carries one activity controller; only the matching reference is set.
+  activityController = diver->GetComponent<PlayerController>();
   diveAndTagPlayerController =
-      dynamic_cast<EducationalDivePlayerController*>(diver->GetComponent<PlayerController>());
+      dynamic_cast<EducationalDivePlayerController*>(activityController.get());
   playerController = diver->GetComponent<Bluecrest::GamifiedDiveController>();
 }
 
@@ -67,6 +68,11 @@ EducationalDivePlayerController* GameManager::DiveAndTagPlayerController() {
 Bluecrest::GamifiedDiveController* GameManager::GamifiedPlayerController() {
   const GameManager* registry = Instance();
   return registry ? registry->playerController.get() : nullptr;
+}
+
+PlayerController* GameManager::ActivityController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->activityController.get() : nullptr;
 }
 
 bool GameManager::IsGamifiedVersion() {

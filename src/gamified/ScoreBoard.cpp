@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "session/OwnParts.h"
 #include "session/VRHelper.h"
 
 REEFSCOPE_COMPONENT_AS(Bluecrest::ScoreBoard, "Bluecrest.ScoreBoard");
@@ -22,29 +23,8 @@ REEFSCOPE_HANDLER(Bluecrest::ScoreBoard, ClickHandler_PrevScores);
 namespace Bluecrest {
 namespace {
 
-platform::SceneObject* FindBelow(const platform::SceneObject& obj, const std::string& name) {
-  for (const auto& child : obj.children()) {
-    if (child->name() == name) return child.get();
-    if (platform::SceneObject* found = FindBelow(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-// The sign's own parts first, so that a second sign never takes them.
-platform::SceneObject* FindPart(const platform::SceneObject& sign, const std::string& name) {
-  platform::SceneObject* part = FindBelow(sign, name);
-  if (!part) part = platform::SceneObject::FindIncludingInactive(name);
-  if (!part)
-    platform::Log::Warning("The score sign '" + sign.Path() + "' found no object named '" + name +
-                           "'");
-  return part;
-}
-
-template <class T>
-T* PartWith(const platform::SceneObject& sign, const std::string& name) {
-  platform::SceneObject* part = FindPart(sign, name);
-  return part ? part->GetComponent<T>() : nullptr;
-}
+// What the warnings call this when one of its parts is missing.
+constexpr const char* kOwnerKind = "score sign";
 
 // The time as the platform's extra text carries it: general format, at most 7 significant
 // digits (125.3 reads 125.3).
@@ -68,10 +48,10 @@ void ScoreBoard::Configure(const platform::Settings& s) {
 }
 
 void ScoreBoard::Awake() {
-  modeImage = PartWith<platform::Image>(gameObject(), "ModeImage");
-  previousButton = FindPart(gameObject(), "PreviousScoreButton");
-  nextButton = FindPart(gameObject(), "NextScoreButton");
-  friendsToggle = PartWith<platform::Toggle>(gameObject(), "FriendsToggle");
+  modeImage = OwnPartWith<platform::Image>(gameObject(), "ModeImage", kOwnerKind);
+  previousButton = FindOwnPart(gameObject(), "PreviousScoreButton", kOwnerKind);
+  nextButton = FindOwnPart(gameObject(), "NextScoreButton", kOwnerKind);
+  friendsToggle = OwnPartWith<platform::Toggle>(gameObject(), "FriendsToggle", kOwnerKind);
   for (const auto& child : gameObject().children())
     if (auto* text = child->GetComponentInChildren<platform::Text>(true)) {
       scoreText = text;

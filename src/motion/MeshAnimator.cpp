@@ -13,6 +13,10 @@
 #include "platform/render/MeshRenderer.h"
 
 REEFSCOPE_COMPONENT(MeshAnimator);
+// An object's animation may start and stop its flip-book (the turbidity tube filling as it is
+// used).
+REEFSCOPE_HANDLER(MeshAnimator, Play);
+REEFSCOPE_HANDLER(MeshAnimator, Stop);
 
 void MeshAnimator::Configure(const platform::Settings& s) {
   if (auto c =

@@ -11,6 +11,8 @@
 // Settings: "meshAnimatorController" (a MeshAnimatorController asset), "material" (a Material
 // asset), "playOnEnable" (true), "showMeshWhenDisabled" (false), "clipIndex" (0),
 // "meshScale" ([1, 1, 1]).
+//
+// Animation events and scene bindings may call Play and Stop.
 
 #include <cstdint>
 #include <memory>

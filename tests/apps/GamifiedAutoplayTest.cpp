@@ -2,57 +2,26 @@
 // autopilot plays one game in every mode, and the device's score tables hold the results.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "GameProgram.h"
+
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
+using apps_test::GameRun;
+using apps_test::Occurrences;
+using apps_test::RunGame;
 
-GameRun Game(const std::string& args) {
-  const std::string cmd = std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args + " 2>&1";
-  GameRun r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-size_t Count(const std::string& text, const std::string& fragment) {
-  size_t n = 0;
-  for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-    ++n;
-  return n;
-}
-
-class GamifiedAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("reefscope-gamified-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
+class GamifiedAutoplayTest : public apps_test::GameFolderTest {};
 
 TEST_F(GamifiedAutoplayTest, OneGameInEveryModeEndsInItsScoreTableAndNothingIsReported) {
-  const GameRun run = Game("--scene PhilippinesMenu --autoplay --data-dir " + dir.string());
+  const GameRun run = RunGame("--scene PhilippinesMenu --autoplay --data-dir " + dir.string());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("autopilot: done"), std::string::npos) << run.output;
-  EXPECT_EQ(Count(run.output, "FinalScore: Final Score: "), 5u) << run.output;
+  EXPECT_EQ(Occurrences(run.output, "FinalScore: Final Score: "), 5u) << run.output;
   for (const char* sign : {"VERTEBRATES", "INVERTEBRATES", "VENOMOUS", "FREEPLAY", "TIMED"})
     EXPECT_NE(run.output.find(std::string(sign) + " TOP SCORES|  1.\t\t"), std::string::npos)
         << "the score sign shows each result at the top of its table: " << sign;
@@ -78,11 +47,11 @@ TEST_F(GamifiedAutoplayTest, OneGameInEveryModeEndsInItsScoreTableAndNothingIsRe
 }
 
 TEST_F(GamifiedAutoplayTest, AnUnknownStartSceneIsRefused) {
-  const GameRun missing = Game("--scene Atlantis --data-dir " + dir.string());
+  const GameRun missing = RunGame("--scene Atlantis --data-dir " + dir.string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("there is no scene named \"Atlantis\""), std::string::npos)
       << missing.output;
-  const GameRun path = Game("--scene ../settings/deployment --data-dir " + dir.string());
+  const GameRun path = RunGame("--scene ../settings/deployment --data-dir " + dir.string());
   EXPECT_EQ(path.status, 2);
   EXPECT_NE(path.output.find("--scene takes the name of a scene"), std::string::npos)
       << path.output;

@@ -5,15 +5,13 @@
 
 #include <vector>
 
+#include "support/ExpectNear.h"
+
 using platform::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+using testsupport::ExpectNear;
 
 TEST(BezierCurveHelper, RunsFromTheSecondPointToTheSecondToLast) {
   const std::vector<Vector3> four = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {4, 1, 3}};

@@ -168,6 +168,25 @@ void Engine::Walk(Members& list, const Call& call) {
     if (Component* c = list.items[i]; c && c->started_ && c->isActiveAndEnabled()) call(*c);
 }
 
+void Engine::NotifyApplicationPause(bool paused) {
+  ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyApplicationFocus(bool hasFocus) {
+  ForEachActive([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void Engine::ForEachActive(const std::function<void(Component&)>& tell) {
+  // A snapshot of handles: a handler may create components or destroy them at once.
+  const std::vector<Component*>& every = lists_[kEvery].items;
+  std::vector<std::pair<Handle, Component*>> now;
+  now.reserve(every.size());
+  for (Component* c : every)
+    if (c) now.push_back({c->handle(), c});
+  for (auto [h, c] : now)
+    if (Object::IsAlive(h) && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) tell(*c);
+}
+
 void Engine::Tick(float realDelta) {
   inFrame_ = true;
   Time::BeginFrame(realDelta);

@@ -204,6 +204,12 @@ int SceneManager::sceneCount() {
   return Engine::Exists() ? static_cast<int>(Engine::Current().scenes({}).size()) : 0;
 }
 
+Scene* SceneManager::GetSceneAt(int index) {
+  if (!Engine::Exists() || index < 0) return nullptr;
+  auto& scenes = Engine::Current().scenes({});
+  return static_cast<size_t>(index) < scenes.size() ? scenes[index].get() : nullptr;
+}
+
 Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
   return State().loaded;
 }

@@ -7,16 +7,13 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Math.h"
+#include "support/ExpectNear.h"
 
 using namespace platform;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 float AngleBetween(Vector3 a, Vector3 b) {
   return std::acos(std::clamp(Vector3::Dot(a.normalized(), b.normalized()), -1.0f, 1.0f));
