@@ -648,6 +648,17 @@ def TurbidityTube():
     return m
 
 
+def turbidity_fill(level):
+    # The sample poured into the turbidity tube, one flip-book frame per level: frame 0 a film
+    # on the disc, frame 11 nearly up to the rim. The material tints it and makes it see-through.
+    return lambda: Mesh().cylinder((0, 0.012, 0), (0, 0.02 + level * 0.1, 0), 0.041, 0.041,
+                                   (1, 1, 1), 10)
+
+
+for _level in range(12):
+    MESHES["TurbidityTube_Fill%02d" % _level] = turbidity_fill(_level)
+
+
 @mesh
 def WaterSample():
     bottle, water, cap = hexcol("e8f4fa"), hexcol("6ab0c8"), hexcol("2a6ad8")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "render/FontAtlas.h"
@@ -24,6 +25,13 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
     cp = (cp << 6) | (k & 0x3F);
   }
   return cp;
+}
+
+// A tag's value, with the double quotes it may be written in taken off: <size="20">.
+std::string TagValue(const std::string& tag, size_t from) {
+  std::string v = tag.substr(from);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return v;
 }
 
 bool ParseColor(const std::string& v, platform::Color* out) {
@@ -72,17 +80,16 @@ std::vector<StyledChar> ParseRichText(const std::string& text, float size, platf
         else if (tag == "/i")
           italic = std::max(0, italic - 1);
         else if (tag.rfind("size=", 0) == 0) {
+          const std::string v = TagValue(tag, 5);
           char* stop = nullptr;
-          const float s = std::strtof(tag.c_str() + 5, &stop);
+          const float s = std::strtof(v.c_str(), &stop);
           known = stop && *stop == '\0' && s > 0;
           if (known) sizes.push_back(s);
         } else if (tag == "/size") {
           if (sizes.size() > 1) sizes.pop_back();
         } else if (tag.rfind("color=", 0) == 0) {
           platform::Color c;
-          std::string v = tag.substr(6);
-          if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-          known = ParseColor(v, &c);
+          known = ParseColor(TagValue(tag, 6), &c);
           if (known) colors.push_back(c);
         } else if (tag == "/color") {
           if (colors.size() > 1) colors.pop_back();
@@ -114,7 +121,16 @@ struct Line {
   float width, size;
 };
 
-float Advance(const StyledChar& c, const FontAtlas& font, float scale) {
+constexpr int kSpacesPerTab = 8;
+
+// How far a letter moves the pen that stands `x` from the start of its line. A tab moves it to
+// the next tab stop (every eight blanks), so the score tables' columns line up.
+float Advance(const StyledChar& c, const FontAtlas& font, float scale, float x) {
+  if (c.codepoint == '\t') {
+    const float stop =
+        kSpacesPerTab * font.Find(' ', c.bold).advance / FontAtlas::kBakeSize * c.size * scale;
+    return stop > 0 ? (std::floor(x / stop + 1e-4f) + 1) * stop - x : 0;
+  }
   return font.Find(c.codepoint, c.bold).advance / FontAtlas::kBakeSize * c.size * scale;
 }
 
@@ -128,7 +144,7 @@ void BreakLines(const std::vector<StyledChar>& chars, const FontAtlas& font, flo
     float widthAtSpace = 0;
     size_t i = start;
     for (; i < chars.size() && chars[i].codepoint != '\n'; ++i) {
-      const float a = Advance(chars[i], font, scale);
+      const float a = Advance(chars[i], font, scale, line.width);
       if (chars[i].codepoint == ' ') {
         lastSpace = i;
         widthAtSpace = line.width;
@@ -185,9 +201,14 @@ void LayoutText(const std::vector<StyledChar>& chars, const FontAtlas& font, flo
   float top = height / 2;
   for (const Line& l : lines) {
     const float baseline = top - l.size * kAscent - l.size * (kLineSpacing - 1) / 2;
-    float x = -l.width / 2;
+    const float left = -l.width / 2;
+    float x = left;
     for (size_t i = l.begin; i < l.end; ++i) {
       const StyledChar& c = chars[i];
+      if (c.codepoint == '\t') {
+        x += Advance(c, font, scale, x - left);
+        continue;
+      }
       const Glyph& g = font.Find(c.codepoint, c.bold);
       const float k = c.size * scale / FontAtlas::kBakeSize;
       if (g.x1 > g.x0)

@@ -2,7 +2,8 @@
 // The texts' rich-text markup and their layout into letters. A text is drawn centred in its
 // rectangle, wrapped at word boundaries to the rectangle's width and, when it would not fit,
 // shrunk until it does (as a designer's "best fit" would). Markup honoured: <b>, <i>,
-// <size=N> and <color=#RRGGBB[AA]> or <color=name>; anything else stays as written.
+// <size=N> and <color=#RRGGBB[AA]> or <color=name>, values bare or in double quotes; anything
+// else stays as written. A tab moves on to the next tab stop, every eight blanks.
 // Units: "font size" units, so that a world canvas and a screen canvas share one layout.
 
 #include <cstdint>

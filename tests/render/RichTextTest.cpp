@@ -31,6 +31,17 @@ TEST(RichText, TagsSetSizeBoldItalicAndColour) {
   EXPECT_EQ(chars[5].size, 14);
 }
 
+TEST(RichText, ValuesMayBeQuoted) {
+  // As the score sign and the point popups write their headings.
+  const auto chars = ParseRichText("<color=\"#AAAA00\"><size=\"20\">A</size></color>b", 14,
+                                   platform::Color::white());
+  ASSERT_EQ(Plain(chars), "Ab");
+  EXPECT_EQ(chars[0].size, 20);
+  EXPECT_NEAR(chars[0].color.r, 0xAA / 255.0f, 1e-6f);
+  EXPECT_EQ(chars[1].size, 14);
+  EXPECT_EQ(Plain(ParseRichText("<size=\"\">x", 14, platform::Color::white())), "<size=\"\">x");
+}
+
 TEST(RichText, WhatIsNotMarkupStaysAsWritten) {
   const platform::Color white = platform::Color::white();
   EXPECT_EQ(Plain(ParseRichText("<u>x</u>", 14, white)), "<u>x</u>");
@@ -86,6 +97,16 @@ TEST_F(Layout, LinesBreakAtNewlinesAndTheBlockIsCentred) {
   }
   EXPECT_NEAR(top, -bottom, 3.0f) << "centred about the rectangle's middle";
   EXPECT_GT(two.glyphs[0].y0, two.glyphs[4].y1) << "the first line sits above the second";
+}
+
+TEST_F(Layout, TabsLineTheScoreColumnsUp) {
+  // The score tables pad their ranks, then tab to the scores: the scores line up, whatever the
+  // rank's width, and a tab draws nothing.
+  render::TextLayout table;
+  render::LayoutText(ParseRichText(" 2.\t\t52383\n10.\t\t52383", 16, platform::Color::white()),
+                     *font, 0, 0, table);
+  ASSERT_EQ(table.glyphs.size(), 15u);
+  EXPECT_NEAR(table.glyphs[2].x0, table.glyphs[10].x0, 0.5f);
 }
 
 TEST(FontAtlasTest, AMissingFontIsBoxedNotLost) {

@@ -23,8 +23,8 @@ struct Named {
   std::set<std::string> meshes, sprites, clips;
 };
 
-// Walks any JSON: "mesh" names a mesh, "sprite" or "...Sprite" a sprite, "clip" or "...Clip"
-// (or a list under "...Clips") a sound.
+// Walks any JSON: "mesh" (or a flip-book's list under "meshFrames") names meshes, "sprite" or
+// "...Sprite" a sprite, "clip" or "...Clip" (or a list under "...Clips") a sound.
 void Collect(const nlohmann::json& j, Named& out) {
   if (j.is_array()) {
     for (const auto& e : j) Collect(e, out);
@@ -41,6 +41,9 @@ void Collect(const nlohmann::json& j, Named& out) {
     if (value.is_array() && EndsWith(key, "Clips"))
       for (const auto& e : value)
         if (e.is_string()) out.clips.insert(e.get<std::string>());
+    if (value.is_array() && key == "meshFrames")
+      for (const auto& e : value)
+        if (e.is_string()) out.meshes.insert(e.get<std::string>());
     Collect(value, out);
   }
 }
