@@ -29,7 +29,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	for b in $(BUILD)/bench_*; do $$b; done
+	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
