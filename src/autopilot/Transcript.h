@@ -44,6 +44,7 @@ class ReportingTransport : public platform::HttpTransport {
                      std::function<void(const std::string&)> say);
   void Start(std::shared_ptr<platform::WebRequest> request) override;
   void DeliverFinished() override;
+  void Dispatch() override { inner_->Dispatch(); }
   [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
   void Shutdown() override { inner_->Shutdown(); }
 
