@@ -168,6 +168,10 @@ int RunGame(const std::vector<std::string>& args) {
     if (pilot) engine.RemoveSystem(pilot.get());
   }
   platform::Http::Shutdown();
+  // What the run stored (the journal's last closings too) is on disk before the program ends;
+  // reports still unanswered stay in the journal for the next run.
+  if (!platform::Prefs::Sync(std::chrono::seconds(2)))
+    std::cerr << "reefscope: the last preference changes may not be on disk yet\n";
   if (services) services->Stop();
   return status;
 }
