@@ -17,8 +17,10 @@
 #include "dashboard/DashboardPoster.h"
 #include "dashboard/FailedPostCache.h"
 #include "platform/base/Log.h"
+#include "platform/core/Component.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/HttpTransport.h"
@@ -50,59 +52,6 @@ void Percentiles(benchmark::State& state, std::vector<double>& us) {
   state.counters["p99_us"] = at(0.99);
 }
 
-// One tag report per iteration, timed alone; every few reports frames run (untimed) so that
-// answers are delivered and nothing piles up.
-void TagReports(benchmark::State& state, platform::Engine& engine) {
-  std::vector<double> us;
-  us.reserve(1 << 16);
-  int made = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    DashboardPoster::TaggedOrganism("(1.5, 0.0, -2.3)", 3, "Clownfish");
-    const auto end = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    if (++made % 16 == 0) {
-      while (platform::Http::Transport().InFlight() > 0) {
-        engine.Tick(1 / 60.f);
-        std::this_thread::yield();
-      }
-    }
-  }
-  Percentiles(state, us);
-}
-
-void BM_TagReportFakeTransport(benchmark::State& state) {
-  platform::Prefs::UseMemory();
-  auto& fake = platform::FakeTransport::Install();
-  fake.SetAutoResponder([](const platform::WebRequest&) {
-    return std::optional<platform::WebResult>(platform::WebResult{false, 200, "ok", ""});
-  });
-  {
-    platform::Engine engine;
-    SignIn();
-    DashboardPoster::baseUri = "http://127.0.0.1:9/api";
-    TagReports(state, engine);
-  }
-  platform::Http::Shutdown();
-}
-BENCHMARK(BM_TagReportFakeTransport)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_TagReportRealTransport(benchmark::State& state) {
-  platform::Prefs::UseMemory();
-  testsupport::LoopbackServer server;
-  server.SetFallback(200, "ok");
-  platform::Http::SetTransport(std::make_unique<platform::CurlTransport>());
-  {
-    platform::Engine engine;
-    SignIn();
-    DashboardPoster::baseUri = server.Url("/api");
-    TagReports(state, engine);
-  }
-  platform::Http::Shutdown();
-}
-BENCHMARK(BM_TagReportRealTransport)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 struct TempFolder {
   TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "reefscope-bench-XXXXXX").string();
@@ -115,6 +64,94 @@ struct TempFolder {
   fs::path path;
 };
 
+// Reports made the way the game makes them: inside a frame, by a component's Update.
+struct Tagger : platform::Component {
+  int perFrame = 8;
+  std::vector<double>* us = nullptr;
+  double framed = 0;   // seconds spent in the report calls this frame
+  bool armed = false;  // frames that only deliver answers make no reports
+  void Update() override {
+    framed = 0;
+    if (!armed) return;
+    armed = false;
+    for (int i = 0; i < perFrame; ++i) {
+      const auto start = Clock::now();
+      DashboardPoster::TaggedOrganism("(1.5, 0.0, -2.3)", 3, "Clownfish");
+      const auto end = Clock::now();
+      framed += std::chrono::duration<double>(end - start).count();
+      us->push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+  }
+};
+
+// One frame with eight tag reports per iteration; the time is that of the report calls, and
+// the rest of the frame (handing the requests over, journal and answers) is a counter per report.
+void TagReports(benchmark::State& state, platform::Engine& engine) {
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  auto& tagger = platform::SceneObject::Create("Diver").AddComponent<Tagger>();
+  tagger.us = &us;
+  double rest = 0;
+  for (auto _ : state) {
+    tagger.armed = true;
+    const auto start = Clock::now();
+    engine.Tick(1 / 60.f);
+    const double frame = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(tagger.framed);
+    rest += frame - tagger.framed;
+    // Answers are let in between frames, untimed, so nothing piles up.
+    while (platform::Http::Transport().InFlight() > 0) {
+      engine.Tick(1 / 60.f);
+      std::this_thread::yield();
+    }
+  }
+  state.counters["rest_of_frame_us_per_report"] =
+      rest * 1e6 / static_cast<double>(state.iterations() * tagger.perFrame);
+  Percentiles(state, us);
+  tagger.us = nullptr;
+}
+
+void BM_TagReportFakeTransport(benchmark::State& state) {
+  TempFolder folder;
+  platform::Prefs::UseFile(folder.path / "prefs.json");
+  auto& fake = platform::FakeTransport::Install();
+  fake.SetAutoResponder([](const platform::WebRequest&) {
+    return std::optional<platform::WebResult>(platform::WebResult{false, 200, "ok", ""});
+  });
+  {
+    platform::Engine engine;
+    SignIn();
+    DashboardPoster::baseUri = "http://127.0.0.1:9/api";
+    TagReports(state, engine);
+  }
+  platform::Http::Shutdown();
+  platform::Prefs::UseMemory();
+}
+BENCHMARK(BM_TagReportFakeTransport)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TagReportRealTransport(benchmark::State& state) {
+  TempFolder folder;
+  platform::Prefs::UseFile(folder.path / "prefs.json");
+  testsupport::LoopbackServer server;
+  server.SetFallback(200, "ok");
+  platform::Http::SetTransport(std::make_unique<platform::CurlTransport>());
+  {
+    platform::Engine engine;
+    SignIn();
+    DashboardPoster::baseUri = server.Url("/api");
+    TagReports(state, engine);
+  }
+  platform::Http::Shutdown();
+  platform::Prefs::UseMemory();
+}
+BENCHMARK(BM_TagReportRealTransport)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 const std::string kEntry =
     FailedPostCache::FormEntry("/taggedOrganism", {{"sceneId", "vrdive"},
                                                    {"courseId", "C-17"},
@@ -126,7 +163,7 @@ const std::string kEntry =
                                                    {"creatureName", "Clownfish"}});
 
 // One failed report appended to a cache that already holds `range(0)` entries, in a store kept
-// in a real file. The appends measured barely change the size.
+// in a real file (outside a frame, so each append is written at once).
 void BM_FailedPostAppend(benchmark::State& state) {
   TempFolder folder;
   platform::Prefs::UseFile(folder.path / "prefs.json");
@@ -150,7 +187,7 @@ BENCHMARK(BM_FailedPostAppend)
     ->Arg(10)
     ->Arg(1000)
     ->Arg(2000)
-    ->Iterations(40)
+    ->Iterations(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -11,28 +11,57 @@ namespace {
 
 // The content of a JSON string: ordinary texts unchanged, a quote, a backslash or a control
 // character escaped, and bytes that are no UTF-8 replaced so the re-send stays readable JSON.
-std::string JsonContent(const std::string& text) {
+// Every report builds its entry, so plain ASCII (nearly every value) is taken as it is.
+void AppendJsonContent(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out += text;
+    return;
+  }
   const std::string quoted =
       platform::Json(text).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
-  return quoted.substr(1, quoted.size() - 2);
+  out.append(quoted, 1, quoted.size() - 2);
 }
 
 }  // namespace
 
 std::string FailedPostCache::FormEntry(const std::string& url,
                                        const std::vector<platform::FormField>& formData) {
-  std::string entry = "{\"url\":\"" + JsonContent(url) + "\",\"content\":[";
+  size_t size = url.size() + 32;
+  for (const auto& field : formData) size += field.name.size() + field.value.size() + 28;
+  std::string entry;
+  entry.reserve(size);
+  entry += "{\"url\":\"";
+  AppendJsonContent(entry, url);
+  entry += "\",\"content\":[";
   for (size_t i = 0; i < formData.size(); ++i) {
     if (i > 0) entry += ",";
-    entry += "{\"section\":\"" + JsonContent(formData[i].name) + "\", \"data\":\"" +
-             JsonContent(formData[i].value) + "\"}";
+    entry += "{\"section\":\"";
+    AppendJsonContent(entry, formData[i].name);
+    entry += "\", \"data\":\"";
+    AppendJsonContent(entry, formData[i].value);
+    entry += "\"}";
   }
-  return entry + "]}";
+  entry += "]}";
+  return entry;
 }
 
 std::string FailedPostCache::UpdateEntry(const std::string& url, const std::string& data) {
-  return "{\"url\":\"" + JsonContent(url) + "\",\"content\":[{\"putData\":\"" + JsonContent(data) +
-         "\"}]}";
+  std::string entry;
+  entry.reserve(url.size() + data.size() + 40);
+  entry += "{\"url\":\"";
+  AppendJsonContent(entry, url);
+  entry += "\",\"content\":[{\"putData\":\"";
+  AppendJsonContent(entry, data);
+  entry += "\"}]}";
+  return entry;
 }
 
 bool FailedPostCache::Exists() {

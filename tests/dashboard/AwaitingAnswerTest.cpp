@@ -74,8 +74,11 @@ TEST_F(AwaitingAnswerTest, ReportsAnEarlierRunNeverHeardBackAboutGoOutWithTheBac
   DashboardPoster::TaggedOrganism("(1.5, 0.0, -2.3)", 3, "Clownfish");
   DashboardPoster::EndDive("S1");
   ASSERT_TRUE(server.WaitForRequests(2));
-  const std::string tagged =
-      FailedPostCache::FormEntry("/taggedOrganism", server.Requests()[0].Fields());
+  std::string tagged;
+  for (const auto& r : server.Requests())
+    if (r.path == "/api/taggedOrganism")
+      tagged = FailedPostCache::FormEntry("/taggedOrganism", r.Fields());
+  ASSERT_FALSE(tagged.empty());
 
   server.Reply("POST", "/api/backlogPoster", 200, "ok");
   StartOfTheNextRun();

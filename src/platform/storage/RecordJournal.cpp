@@ -200,7 +200,7 @@ void RecordJournal::StartAfresh() {
   std::sort(ordered.begin(), ordered.end());
   std::string content;
   for (const auto& [id, text] : ordered) content += "A " + std::to_string(id) + " " + *text + "\n";
-  pendingClosings_.clear();
+  pending_.clear();  // the open records are all in `content`, the closed ones need no line
   if (target_->memory) {
     *target_->memory = std::move(content);
     return;
@@ -230,7 +230,8 @@ uint64_t RecordJournal::Add(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
   const uint64_t id = nextId_++;
-  Write("A " + std::to_string(id) + " " + text + "\n");
+  const std::string number = std::to_string(id);
+  pending_.append("A ").append(number).append(" ").append(text).append("\n");
   records_.emplace(id, std::move(text));
   if (!InFrame()) Flush();
   return id;
@@ -243,7 +244,7 @@ const std::string* RecordJournal::Text(uint64_t id) const {
 
 void RecordJournal::Done(uint64_t id) {
   if (records_.erase(id) == 0) return;
-  pendingClosings_ += "D " + std::to_string(id) + "\n";
+  pending_ += "D " + std::to_string(id) + "\n";
   if (!InFrame()) Flush();
 }
 
@@ -267,13 +268,14 @@ void RecordJournal::Write(std::string_view bytes) {
 
 void RecordJournal::Flush() {
   if (!open_) return;
-  if (!pendingClosings_.empty()) {
-    Write(pendingClosings_);
-    pendingClosings_.clear();
+  if (!pending_.empty()) {
+    Write(pending_);
+    pending_.clear();
   }
   if (unsynced_ && target_->file) target_->file->SyncLater();
   unsynced_ = false;
-  if (target_->file && target_->file->size() > kRewriteAfterBytes && !*rewriting_) StartAfresh();
+  const uint64_t size = target_->file ? target_->file->size() : target_->memory->size();
+  if (size > kRewriteAfterBytes && !*rewriting_) StartAfresh();
 }
 
 void RecordJournal::FlushAll() {

@@ -1,9 +1,10 @@
 #pragma once
 // A journal of records awaiting an outcome, in a file of its own beside the preference file
-// (in memory while the preferences are). A record is written the moment it is added (one write
-// into the operating system, microseconds); its closing is written with the frame's other
-// writes; the disk worker makes both survive a power cut, in order. The records a run leaves
-// open (it was killed, or it quit before their outcome) are handed back by the next run's Open.
+// (in memory while the preferences are). What a frame adds and closes reaches the operating
+// system in one write at the frame's end, before the frame's web requests leave and before
+// anything the frame did is seen; outside a frame at once. The disk worker then makes it survive
+// a power cut, in order. The records a run leaves open (it was killed, or it quit before their
+// outcome) are handed back by the next run's Open.
 //   file lines:  "A <id> <text>" opens a record, "D <id>" closes it.
 
 #include <atomic>
@@ -47,8 +48,9 @@ class RecordJournal {
   Opened Open();
   /// @brief True once Open has run.
   [[nodiscard]] bool isOpen() const noexcept { return open_; }
-  /// @brief Adds a record and writes it at once; returns its id. Line breaks in `text` become
-  /// blanks (a record is one line). 0 when the journal is not open.
+  /// @brief Adds a record, written with the frame's writes (outside a frame at once); returns
+  /// its id. Line breaks in `text` become blanks (a record is one line). 0 when the journal is
+  /// not open.
   uint64_t Add(std::string text);
   /// @brief The text of open record `id`; null when there is none. Non-owning: do not keep it
   /// past the record's closing.
@@ -60,8 +62,8 @@ class RecordJournal {
   void DoneWhenPrefsDurable(uint64_t id);
   /// @brief Records open now.
   [[nodiscard]] size_t OpenCount() const noexcept { return records_.size(); }
-  /// @brief Writes the closings not yet written (at the end of each frame, or at once outside
-  /// one) and asks the disk worker to make the frame's writes durable.
+  /// @brief Writes what was added and closed and not yet written, in one write (at the end of
+  /// each frame, or at once outside one), and asks the disk worker to make it durable.
   void Flush();
 
   /// @brief Flushes every open journal (the storage layer, at the end of each frame).
@@ -79,7 +81,7 @@ class RecordJournal {
   std::shared_ptr<Target> target_;
   std::unordered_map<uint64_t, std::string> records_;
   uint64_t nextId_ = 1;
-  std::string pendingClosings_;
+  std::string pending_;  // lines of this frame, in the order they were made
   bool unsynced_ = false;
   std::shared_ptr<std::atomic<bool>> rewriting_ = std::make_shared<std::atomic<bool>>(false);
 };

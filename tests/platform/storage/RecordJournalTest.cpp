@@ -73,8 +73,7 @@ TEST_F(RecordJournalTest, RecordsLeftOpenComeBackInTheNextRun) {
   EXPECT_EQ(next.Add("{\"d\":4}"), 4u);
 }
 
-// Inside a frame a record is in the file the moment it is added; closings wait for the frame's
-// end and leave together.
+// Inside a frame what is added and closed waits for the frame's end and leaves in one write.
 struct Reporter : Component {
   RecordJournal* journal = nullptr;
   std::string fileDuringFrame;
@@ -89,7 +88,7 @@ struct Reporter : Component {
   }
 };
 
-TEST_F(RecordJournalTest, AddedAtOnceClosedAtTheFramesEnd) {
+TEST_F(RecordJournalTest, AFramesRecordsLeaveTogetherAtItsEnd) {
   RecordJournal journal("awaiting.log");
   journal.Open();
   ASSERT_TRUE(Prefs::Sync());  // the fresh journal has taken its name
@@ -98,7 +97,7 @@ TEST_F(RecordJournalTest, AddedAtOnceClosedAtTheFramesEnd) {
   reporter.journal = &journal;
   reporter.file = File();
   engine.Tick(1 / 60.f);
-  EXPECT_EQ(reporter.fileDuringFrame, "A 1 one\nA 2 two\n");
+  EXPECT_EQ(reporter.fileDuringFrame, "");
   EXPECT_EQ(ReadFile(File()), "A 1 one\nA 2 two\nD 1\nD 2\n");
 }
 
