@@ -11,7 +11,13 @@ endif
 # `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
 ARGS ?= --autoplay
 
-.PHONY: setup configure build run test bench clean format
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS each (a clang build of its own).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# `make sanitize` runs the whole suite built with ASan and UBSan (a Debug build of its own).
+SANITIZE_BUILD ?= build-sanitize
+
+.PHONY: setup configure build run test bench clean format fuzz sanitize clang
 
 setup:
 	./scripts/setup
@@ -31,8 +37,26 @@ test: build
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DREEFSCOPE_FUZZ=ON -DREEFSCOPE_TESTS=OFF \
+	  -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREEFSCOPE_SANITIZE=ON \
+	  -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The code builds (and its tests pass) with clang as well as GCC.
+clang: setup
+	CC=clang CXX=clang++ cmake -S . -B build-clang -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) build-clang

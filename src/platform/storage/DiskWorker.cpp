@@ -73,13 +73,15 @@ DiskWorker::~DiskWorker() {
     state_->stopping = true;
   }
   state_->wake.notify_all();
-  // Everything asked for is still done: the last preference changes of a run must reach the disk.
+  // Everything asked for is still done first.
   if (state_->thread.joinable()) state_->thread.join();
 }
 
+// Never destroyed: journals and stores closed while the program exits still queue their last
+// steps. A program waits for the disk with Prefs::Sync on its way out.
 DiskWorker& DiskWorker::Instance() {
-  static DiskWorker worker;
-  return worker;
+  static DiskWorker* worker = new DiskWorker;
+  return *worker;
 }
 
 uint64_t DiskWorker::Enqueue(Job job) {

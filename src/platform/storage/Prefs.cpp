@@ -52,9 +52,10 @@ struct Store {
   PrefsStats stats;
 };
 
+// Never destroyed, like the disk worker: what closes during the program's exit may still use it.
 Store& TheStore() {
-  static Store store;
-  return store;
+  static Store* store = new Store;
+  return *store;
 }
 
 fs::path LogPath(const fs::path& file) {

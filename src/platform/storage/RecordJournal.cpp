@@ -32,9 +32,10 @@ std::map<std::string, std::shared_ptr<std::string>>& MemoryJournals() {
   return journals;
 }
 
+// Never destroyed: a journal that closes while the program exits still finds it.
 std::vector<RecordJournal*>& Journals() {
-  static std::vector<RecordJournal*> journals;
-  return journals;
+  static auto* journals = new std::vector<RecordJournal*>;
+  return *journals;
 }
 
 bool InFrame() {
