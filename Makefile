@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 60
 # `make sanitize` runs the whole suite built with ASan and UBSan (a Debug build of its own).
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: setup configure build run test bench clean format fuzz sanitize clang
+.PHONY: setup configure build run test bench bench-services pictures package clean format fuzz sanitize clang
 
 setup:
 	./scripts/setup
@@ -33,6 +33,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A picture of every scene in content/scenes/, written to pictures/ (a private display is used
+# where there is none).
+pictures: build
+	$(BUILD)/reefscope-pictures pictures
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
@@ -54,6 +59,14 @@ clang: setup
 	CC=clang CXX=clang++ cmake -S . -B build-clang -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-clang -j $(JOBS)
 	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# The classroom services under a class's load, beside a minimal server in the same run.
+bench-services: build
+	$(BUILD)/bench/services-load $(ARGS_SERVICES)
+
+# The Debian packages of the game and of the services, in $(BUILD)/packages.
+package: build
+	cd $(BUILD) && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

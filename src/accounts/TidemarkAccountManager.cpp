@@ -53,13 +53,7 @@ IClassroomIntegrationManager* TidemarkAccountManager::otherLoginSystem() const {
 }
 
 void TidemarkAccountManager::Start() {
-  if (platform::SceneObject* other = otherLoginManager.get()) {
-    if (auto* system = other->GetComponent<IClassroomIntegrationManager>())
-      partner_ = dynamic_cast<platform::Component*>(system);
-    else
-      platform::Log::Warning("TidemarkAccountManager: '" + other->Path() +
-                             "' carries no login panel to partner with");
-  }
+  partner_ = PanelOn(otherLoginManager.get(), "TidemarkAccountManager");
   TidemarkAccounts* client = TidemarkAccounts::instance();
   tidemarkAccount = client;
   if (!client) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "accounts/StoredSignIn.h"
 #include "platform/base/Collation.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
@@ -29,10 +30,6 @@ using platform::Log;
 REEFSCOPE_COMPONENT(TidemarkAccounts);
 
 namespace {
-
-constexpr const char* kCodeKey = "code";
-constexpr const char* kLoginTypeKey = "login_type";
-constexpr const char* kLoginTypeTidemark = "tidemark";
 
 platform::Ref<TidemarkAccounts> cachedInstance;
 [[maybe_unused]] const bool kInstanceReset =
@@ -77,10 +74,9 @@ void TidemarkAccounts::Start() {
   // menu shows it back if the class turns out not to exist.
   if (!submitted) user = TidemarkCurrentUserData{};
   EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  const std::string storedCode = EncryptedPrefs::GetString(kCodeKey);
-  // A stored "google" sign-in belongs to the Google client, which shares these two entries.
-  if (!storedCode.empty() && EncryptedPrefs::GetString(kLoginTypeKey) == kLoginTypeTidemark &&
-      autoLogin) {
+  // A stored Google sign-in belongs to the Google client.
+  const std::string storedCode = StoredSignIn::CodeOf(StoredSignIn::CLASS_CODE);
+  if (!storedCode.empty() && autoLogin) {
     user.code = storedCode;
     ReceivedCode(storedCode);
   }
@@ -99,11 +95,9 @@ void TidemarkAccounts::ReceivedCode(const std::string& code) {
 platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
   submitted = true;
   user.code = code;
-  // Set here too: a code submitted before this component's Start would otherwise not be stored.
-  EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  EncryptedPrefs::SetString(kCodeKey, code);
-  EncryptedPrefs::SetString(kLoginTypeKey, kLoginTypeTidemark);
-  platform::Prefs::Save();
+  // The key is set here too: a code submitted before this component's Start would otherwise
+  // not be stored.
+  StoredSignIn::Remember(code, StoredSignIn::CLASS_CODE);
 
   Log::Info(platform::Application::PlatformName(platform::Application::platform()));
   auto request =
@@ -184,8 +178,8 @@ std::string TidemarkAccounts::ChooseAddress() {
 void TidemarkAccounts::LogOut() {
   loggedIn = false;
   EncryptedPrefs::SetKey(ClassroomIntegration::Key());
-  EncryptedPrefs::SetString(kCodeKey, "");
-  EncryptedPrefs::SetString(kLoginTypeKey, "");
+  EncryptedPrefs::SetString(StoredSignIn::CODE_KEY, "");
+  EncryptedPrefs::SetString(StoredSignIn::LOGIN_TYPE_KEY, "");
   platform::Prefs::Save();
   user = TidemarkCurrentUserData{};
   sections.clear();

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 
+#include "autopilot/GameSettings.h"
+
 namespace {
 
 bool TakesValue(const std::string& name) {
   return name == "--accounts-url" || name == "--dashboard-url" || name == "--data-dir" ||
          name == "--class-code" || name == "--player" || name == "--max-seconds" ||
-         name == "--platform" || name == "--page-url";
+         name == "--platform" || name == "--page-url" || name == "--scene" ||
+         name == "--open-url" || name == "--content" || name == "--set" ||
+         DisplayOptionTakesValue(name);
 }
 
 }  // namespace
@@ -15,7 +19,7 @@ bool TakesValue(const std::string& name) {
 std::string GameUsage() {
   return R"(Usage: reefscope [options]
 
-Plays Reefscope headless. With no service addresses it starts the classroom services itself on
+Plays Reefscope in a window where a display is reachable, headless otherwise. With no service addresses it starts the classroom services itself on
 127.0.0.1 (a free port), seeded with the demo class.
 
 Options:
@@ -30,8 +34,18 @@ Options:
   --max-seconds S        simulated seconds before the run stops
   --platform P           desktop, android or web (default: desktop)
   --page-url URL         the hosting page's address of a web build, with its query
+  --scene NAME           start in this scene (default: MainMenu; PhilippinesMenu is the
+                         gamified dive, whose autopilot plays one game in every mode)
+  --open-url URL         an address the desktop opens the game with (the end of a Google
+                         sign-in); a game already running on the same data folder takes it
+  --content DIR          the content folder (default: $REEFSCOPE_CONTENT, else
+                         ../share/reefscope beside the program)
+  --set NAME=VALUE       a deployment setting for this run, named as --print-settings names it
+                         (over /etc/reefscope/deployment.json and the user's
+                         ~/.config/reefscope/deployment.json); the key is not taken here
+  --print-settings       show the deployment settings in force and where each came from
   --help                 this text
-)";
+)" + std::string(DisplayUsage());
 }
 
 std::string DefaultDataDir() {
@@ -44,6 +58,7 @@ std::string DefaultDataDir() {
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
                                             std::string* error) {
+  error->clear();
   GameOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
@@ -57,6 +72,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.help = true;
       continue;
     }
+    if (name == "--print-settings" && !hasValue) {
+      o.printSettings = true;
+      continue;
+    }
     if (name == "--autoplay") {
       if (!hasValue || value == "play")
         o.autoplay = AutoplayMode::Play;
@@ -68,10 +87,17 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       continue;
     }
+    if (name == "--headless" || name == "--fullscreen") {
+      ParseDisplayOption(name, value, hasValue, o.display, error);
+      if (!error->empty()) return std::nullopt;
+      continue;
+    }
     if (!TakesValue(name)) {
       *error = "unknown option \"" + args[i] + "\" (see --help)";
       return std::nullopt;
     }
+    // A desktop entry started without an address leaves its "--open-url %u" bare.
+    if (!hasValue && name == "--open-url" && i + 1 >= args.size()) continue;
     if (!hasValue) {
       if (i + 1 >= args.size()) {
         *error = name + " needs a value";
@@ -79,7 +105,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       value = args[++i];
     }
-    if (name == "--accounts-url")
+    if (ParseDisplayOption(name, value, true, o.display, error)) {
+      if (!error->empty()) return std::nullopt;
+    } else if (name == "--accounts-url")
       o.accountsUrl = value;
     else if (name == "--dashboard-url")
       o.dashboardUrl = value;
@@ -91,7 +119,33 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.player = value;
     else if (name == "--page-url")
       o.pageUrl = value;
-    else if (name == "--platform") {
+    else if (name == "--scene") {
+      // A name from the content's scenes, never a path out of them.
+      if (value.empty() || value.find_first_of("/\\") != std::string::npos || value[0] == '.') {
+        *error = "--scene takes the name of a scene (as in content/scenes), not \"" + value + "\"";
+        return std::nullopt;
+      }
+      o.scene = value;
+    } else if (name == "--open-url") {
+      o.openUrl = value;
+    } else if (name == "--content") {
+      o.content = value;
+    } else if (name == "--set") {
+      const size_t eq = value.find('=');
+      if (eq == 0 || eq == std::string::npos) {
+        *error =
+            "--set takes NAME=VALUE (named as --print-settings names them), not \"" + value + "\"";
+        return std::nullopt;
+      }
+      // Every user of the machine can read a program's command line.
+      if (IsSecretSetting(value.substr(0, eq))) {
+        *error = "--set does not take " + value.substr(0, eq) +
+                 ", since other users of the machine can read a command line; put it in "
+                 "/etc/reefscope/deployment.json or the user's ~/.config/reefscope/deployment.json";
+        return std::nullopt;
+      }
+      o.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (name == "--platform") {
       if (value != "desktop" && value != "android" && value != "web") {
         *error = "--platform takes desktop, android or web, not \"" + value + "\"";
         return std::nullopt;
@@ -115,6 +169,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     *error = "--platform web needs --page-url (the hosting page's address)";
     return std::nullopt;
   }
+  if (!CheckDisplayOptions(o.display, error)) return std::nullopt;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
 }

@@ -3,7 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "autopilot/DisplayOptions.h"
 
 /// @brief How the autopilot plays, if at all.
 enum class AutoplayMode { Off, Play, Idle };
@@ -19,7 +22,14 @@ struct GameOptions {
   float maxSeconds = 0;  ///< simulated seconds before the run stops; 0: the mode's default
   std::string platform = "desktop";  ///< desktop, android or web
   std::string pageUrl;               ///< the hosting page's address of a web build
+  std::string scene = "MainMenu";    ///< the scene the game starts in
+  std::string openUrl;  ///< the address the desktop opened the game with (a sign-in redirect)
+  std::string content;  ///< the content folder named on the command line; empty: looked for
+  /// @brief Deployment settings given on the command line ("--set NAME=VALUE"), in order.
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool printSettings = false;  ///< show the settings in force and where each came from
   bool help = false;
+  DisplayOptions display;  ///< the window, where there is a display
 };
 
 /// @brief Reads the command line; on a mistake returns nothing and sets `error`.

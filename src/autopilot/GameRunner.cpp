@@ -7,14 +7,23 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/DisplayOptions.h"
 #include "autopilot/GameOptions.h"
+#include "autopilot/GameSettings.h"
 #include "autopilot/Transcript.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
+#include "platform/core/Browser.h"
 #include "platform/core/Config.h"
+#include "platform/core/ContentFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LaunchIntent.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/launch/DataFolderLock.h"
+#include "platform/launch/DesktopLaunchIntent.h"
+#include "platform/launch/LaunchSocket.h"
+#include "platform/launch/SystemBrowser.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/storage/Prefs.h"
@@ -37,15 +46,26 @@ void ConfigurePlatform(const GameOptions& o) {
   Application::SetAbsoluteURL(o.platform == "web" ? o.pageUrl : "");
 }
 
-// Every address setting points at the same services, so that a web build finds them whichever
-// page host it was served from.
-void PointAt(const std::string& accounts, const std::string& dashboard) {
-  for (const char* k :
-       {"accounts.productionAddress", "accounts.developmentAddress", "accounts.localTestAddress"})
-    platform::Config::Set(k, accounts);
-  for (const char* k :
-       {"dashboard.productionBase", "dashboard.developmentBase", "dashboard.localTestBase"})
-    platform::Config::Set(k, dashboard);
+// How long a later launch waits for the running game to listen (it may be starting too).
+constexpr auto kHandOverPatience = std::chrono::seconds(5);
+
+// Another game holds the data folder: hand it the address, if there is one, and say what
+// happened. The exit status of this launch.
+int LeaveTheFolderToItsHolder(const GameOptions& o, long holder) {
+  const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
+  if (o.openUrl.empty()) {
+    std::cerr << "reefscope: the data folder " << o.dataDir << " is in use by the game running as "
+              << who << "; close that game first, or give this one its own --data-dir\n";
+    return 1;
+  }
+  std::string error;
+  if (!platform::LaunchSocket::Send(o.dataDir, o.openUrl, kHandOverPatience, &error)) {
+    std::cerr << "reefscope: the game running as " << who
+              << " on this data folder did not take the address: " << error << "\n";
+    return 1;
+  }
+  std::cout << "Handed the address to the game already running as " << who << ".\n";
+  return 0;
 }
 
 float DefaultSeconds(AutoplayMode mode) {
@@ -73,6 +93,24 @@ int RunGame(const std::vector<std::string>& args) {
     std::cout << GameUsage();
     return 0;
   }
+  const platform::ContentSearch content = platform::FindContentFolder(o.content);
+  if (!content.found) {
+    std::cerr << "reefscope: " << content.Error();
+    return 2;
+  }
+  platform::Application::SetContentRoot(content.found->path);
+  if (!UseDeploymentSettings(o, &error)) {
+    std::cerr << "reefscope: " << error << "\n";
+    return 2;
+  }
+  if (o.printSettings) {
+    std::cout << SettingsReport(*content.found);
+    return 0;
+  }
+  if (!platform::SceneManager::CanLoad(o.scene)) {
+    std::cerr << "reefscope: there is no scene named \"" << o.scene << "\"\n";
+    return 2;
+  }
   std::cout << "Reefscope " << platform::Application::version() << "\n";
 
   std::error_code ec;
@@ -82,11 +120,29 @@ int RunGame(const std::vector<std::string>& args) {
               << "\n";
     return 2;
   }
+  // One game per data folder, held until this function returns: two would overwrite each
+  // other's stored reports.
+  platform::DataFolderLock::Attempt folder = platform::DataFolderLock::Acquire(o.dataDir);
+  if (!folder.lock) {
+    if (!folder.error.empty()) {
+      std::cerr << "reefscope: " << folder.error << "\n";
+      return 2;
+    }
+    return LeaveTheFolderToItsHolder(o, folder.holder);
+  }
+  // Later launches (the browser's sign-in redirect) hand their address in through here.
+  std::unique_ptr<platform::LaunchSocket> launches =
+      platform::LaunchSocket::Listen(o.dataDir, &error);
+  if (!launches)
+    std::cerr << "reefscope: addresses opened while the game runs will not reach it: " << error
+              << "\n";
   platform::Prefs::UseFile(std::filesystem::path(o.dataDir) / "prefs.json");
   ConfigurePlatform(o);
 
   std::unique_ptr<server::ClassroomServer> services;
-  if (o.accountsUrl.empty()) {
+  // Without services named anywhere (only the package's development values), the game brings
+  // its own, so that one command shows the whole game working.
+  if (o.accountsUrl.empty() && !SettingsNameServices()) {
     server::ServerOptions so;
     so.databasePath = o.dataDir + "/classroom.db";
     so.seedFile = platform::Application::contentRoot() + "/classroom/demo.json";
@@ -96,13 +152,15 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
     std::cout << "Classroom services on " << services->BaseUrl() << " (demo class REEF5)\n";
-    PointAt(services->AccountsUrl(), services->DashboardUrl());
-  } else {
-    PointAt(o.accountsUrl, o.dashboardUrl);
+    PointAtServices(services->AccountsUrl(), services->DashboardUrl(), "the game's own services",
+                    "the game's own services");
   }
 
+  // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
+  std::unique_ptr<desktop::DesktopFrontEnd> window =
+      OpenWindow(o.display, o.autoplay != AutoplayMode::Off);
   // Headless, nobody but the autopilot can press a button: without it the run only idles.
-  if (o.autoplay == AutoplayMode::Off)
+  if (o.autoplay == AutoplayMode::Off && !window)
     std::cout << "No window and no --autoplay: nobody is at the controls, so the menu just waits "
                  "until the run stops.\nAdd --autoplay to let the autopilot sign a class in and "
                  "play as a student (--autoplay=idle lets the dive's time run out); --help lists "
@@ -119,6 +177,9 @@ int RunGame(const std::vector<std::string>& args) {
   int status = 0;
   {
     platform::Engine engine;
+    platform::LaunchIntent::Install(
+        std::make_unique<platform::DesktopLaunchIntent>(o.openUrl, launches.get()));
+    platform::Browser::Install(std::make_unique<platform::SystemBrowser>());
     engine.AddSystem(&transcript);
     std::unique_ptr<Autopilot> pilot;
     if (o.autoplay != AutoplayMode::Off) {
@@ -129,11 +190,30 @@ int RunGame(const std::vector<std::string>& args) {
       pilot = std::make_unique<Autopilot>(plan, transcript);
       engine.AddSystem(pilot.get());
     }
-    platform::SceneManager::LoadScene("MainMenu");
-    const float limit = o.maxSeconds > 0 ? o.maxSeconds : DefaultSeconds(o.autoplay);
+    platform::SceneManager::LoadScene(o.scene);
+    // The menu's components start on the first frame; then the game has the focus, which
+    // delivers the address it was opened with.
+    engine.Tick(kFrame);
+    engine.NotifyApplicationFocus(true);
+    // A person at the window plays as long as they like; the autopilot keeps its time limit.
+    const bool person = window && o.autoplay == AutoplayMode::Off;
+    const float limit = o.maxSeconds > 0 ? o.maxSeconds
+                        : person         ? 1e9f
+                                         : DefaultSeconds(o.autoplay);
+    const auto started = std::chrono::steady_clock::now();
     while (platform::Time::unscaledTime() < limit && !platform::Application::quitRequested()) {
       if (pilot && pilot->finished()) break;
-      engine.Tick(kFrame);
+      if (window && !window->BeginFrame()) break;
+      // A person's frames take the real time; the autopilot's the fixed step, so its runs and
+      // screenshots are the same on every machine.
+      engine.Tick(person ? window->RealDelta() : kFrame);
+      if (window) {
+        window->EndFrame();
+        // With vsync the autopilot plays at the speed a person watches; without, flat out.
+        if (!person && o.display.vsync)
+          std::this_thread::sleep_until(
+              started + std::chrono::duration<double>(platform::Time::unscaledTime()));
+      }
       // Simulated time must not race ahead of the network: wait a little while it works.
       if (platform::Http::Transport().InFlight() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -166,11 +246,13 @@ int RunGame(const std::vector<std::string>& args) {
     }
     engine.RemoveSystem(&transcript);
     if (pilot) engine.RemoveSystem(pilot.get());
+    platform::LaunchIntent::Install(nullptr);
   }
+  window.reset();
   platform::Http::Shutdown();
   // What the run stored (the journal's last closings too) is on disk before the program ends;
   // reports still unanswered stay in the journal for the next run.
-  if (!platform::Prefs::Sync(std::chrono::seconds(2)))
+  if (!platform::Prefs::Close(std::chrono::seconds(2)))
     std::cerr << "reefscope: the last preference changes may not be on disk yet\n";
   if (services) services->Stop();
   return status;

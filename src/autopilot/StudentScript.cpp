@@ -295,6 +295,12 @@ platform::Routine PlayScene(Script& s, const std::string& scene, bool& ok) {
   ok = true;
   if (scene == "Tag") {
     co_await PlayTagDive(s, ok);
+  } else if (scene == "Hunt") {
+    co_await PlayHunt(s, ok);
+  } else if (scene == "Boat") {
+    co_await PlayBoat(s, ok);
+  } else if (scene == "Sites") {
+    co_await PlaySitesDive(s, ok);
   } else {
     s.Say("autopilot: looks around " + scene);
   }
@@ -324,6 +330,10 @@ platform::Routine FollowLink(Script& s, bool& ok) {
 }  // namespace
 
 platform::Routine PlayEverything(Script& s) {
+  if (CurrentScene() == "PhilippinesMenu") {
+    co_await PlayGamifiedDive(s);
+    co_return;
+  }
   bool ok = false;
   co_await SignIn(s, ok);
   if (!ok) co_return;

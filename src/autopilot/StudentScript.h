@@ -33,5 +33,13 @@ platform::Routine PlayEverything(Script& script);
 platform::Routine SignIn(Script& script, bool& ok);
 /// @brief Plays the tag-and-learn dive until the bar is full (or, idle, lets the time run out).
 platform::Routine PlayTagDive(Script& script, bool& ok);
+/// @brief Checks the boat's equipment until the equipment bar is full.
+platform::Routine PlayBoat(Script& script, bool& ok);
+/// @brief Plays the two-site dive, reading every observation of both sites.
+platform::Routine PlaySitesDive(Script& script, bool& ok);
+/// @brief Watches every cone snail hunt (or, idle, lets the time run out).
+platform::Routine PlayHunt(Script& script, bool& ok);
+/// @brief Plays the gamified dive from its menu scene: one game in every mode.
+platform::Routine PlayGamifiedDive(Script& script);
 
 }  // namespace autopilot

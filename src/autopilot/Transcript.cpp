@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "accounts/GoogleClassroom.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -151,13 +152,40 @@ std::string Describe(const platform::WebRequest& r) {
   return fields.empty() ? d : d + " (" + fields + ")";
 }
 
+// Which service a request goes to, as the line names it. Google's requests carry codes and
+// tokens: their lines give the path alone.
+enum class Service { Accounts, Google, Dashboard };
+
+Service ServiceOf(const platform::WebRequest& r) {
+  if (GoogleClassroom::IsGoogleAddress(r.url())) return Service::Google;
+  return PathOf(r.url()) == "/quick_class" ? Service::Accounts : Service::Dashboard;
+}
+
+const char* Prefix(Service s, bool failed) {
+  switch (s) {
+    case Service::Accounts:
+      return failed ? "accounts  !! " : "accounts  <- ";
+    case Service::Google:
+      return failed ? "google    !! " : "google    <- ";
+    default:
+      return failed ? "dashboard !! " : "dashboard <- ";
+  }
+}
+
+std::string PathAlone(const std::string& url) {
+  const std::string path = PathOf(url);
+  return path.substr(0, path.find('?'));
+}
+
 }  // namespace
 
 void ReportingTransport::Start(std::shared_ptr<platform::WebRequest> request) {
   ++sent_;
-  const bool accounts = PathOf(request->url()) == "/quick_class";
-  leaving_.push_back(std::string(accounts ? "accounts  <- " : "dashboard <- ") +
-                     Describe(*request));
+  const Service service = ServiceOf(*request);
+  leaving_.push_back(Prefix(service, false) +
+                     (service == Service::Google
+                          ? request->method() + " " + PathAlone(request->url())
+                          : Describe(*request)));
   watching_.push_back(request);
   inner_->Start(std::move(request));
   if (!platform::Engine::Exists() || !platform::Engine::Current().inFrame()) Dispatch();
@@ -182,10 +210,10 @@ void ReportingTransport::DeliverFinished() {
     }
     if (!r.Succeeded()) {
       ++failures_;
-      const bool accounts = PathOf(r.url()) == "/quick_class";
+      const Service service = ServiceOf(r);
       if (say_)
-        say_(std::string(accounts ? "accounts  !! " : "dashboard !! ") + PathOf(r.url()) +
-             " failed: " +
+        say_(Prefix(service, true) +
+             (service == Service::Google ? PathAlone(r.url()) : PathOf(r.url())) + " failed: " +
              (r.isNetworkError() ? r.error() : "status " + std::to_string(r.responseCode())));
     }
     it = watching_.erase(it);

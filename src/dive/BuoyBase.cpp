@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/Log.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Text.h"
+#include "session/OwnParts.h"
 
 REEFSCOPE_HANDLER(BuoyBase, ShowQuitOrResume);
 REEFSCOPE_HANDLER(BuoyBase, CloseQuitOrResume);
@@ -19,28 +19,8 @@ REEFSCOPE_HANDLER(BuoyBase, EnableEvents);
 
 namespace {
 
-platform::SceneObject* FindBelow(const platform::SceneObject& obj, const std::string& name) {
-  for (const auto& child : obj.children()) {
-    if (child->name() == name) return child.get();
-    if (platform::SceneObject* found = FindBelow(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-// The buoy's own parts come first, so that a second buoy in the scene never takes them.
-platform::SceneObject* FindPart(const platform::SceneObject& buoy, const std::string& name) {
-  platform::SceneObject* part = FindBelow(buoy, name);
-  if (!part) part = platform::SceneObject::FindIncludingInactive(name);
-  if (!part)
-    platform::Log::Warning("The buoy '" + buoy.Path() + "' found no object named '" + name + "'");
-  return part;
-}
-
-template <class T>
-T* PartWith(const platform::SceneObject& buoy, const std::string& name) {
-  platform::SceneObject* part = FindPart(buoy, name);
-  return part ? part->GetComponent<T>() : nullptr;
-}
+// What the warnings call this when one of its parts is missing.
+constexpr const char* kOwnerKind = "buoy";
 
 }  // namespace
 
@@ -55,10 +35,12 @@ void BuoyBase::Configure(const platform::Settings& s) {
 }
 
 void BuoyBase::Awake() {
-  quitOrResumeCanvas = PartWith<platform::Canvas>(gameObject(), "QuitOrResumeCanvas");
-  gameTrackingCanvas = PartWith<platform::Canvas>(gameObject(), "GameTrackingCanvas");
-  statusText = PartWith<platform::Text>(gameObject(), "StatusText");
-  body = FindPart(gameObject(), "Buoy Body");
+  quitOrResumeCanvas =
+      OwnPartWith<platform::Canvas>(gameObject(), "QuitOrResumeCanvas", kOwnerKind);
+  gameTrackingCanvas =
+      OwnPartWith<platform::Canvas>(gameObject(), "GameTrackingCanvas", kOwnerKind);
+  statusText = OwnPartWith<platform::Text>(gameObject(), "StatusText", kOwnerKind);
+  body = FindOwnPart(gameObject(), "Buoy Body", kOwnerKind);
   CloseQuitOrResume();
 }
 

@@ -1,6 +1,7 @@
 #include "dive/GameManager.h"
 
 #include "dive/EducationalDivePlayerController.h"
+#include "dive/GamifiedDiveController.h"
 #include "dive/PlayerController.h"
 #include "dive/UIManager.h"
 #include "platform/base/Log.h"
@@ -42,8 +43,10 @@ void GameManager::Awake() {
     return;
   }
   // The diver carries one activity controller; only the matching reference is set.
+  activityController = diver->GetComponent<PlayerController>();
   diveAndTagPlayerController =
-      dynamic_cast<EducationalDivePlayerController*>(diver->GetComponent<PlayerController>());
+      dynamic_cast<EducationalDivePlayerController*>(activityController.get());
+  playerController = diver->GetComponent<Bluecrest::GamifiedDiveController>();
 }
 
 GameManager* GameManager::Instance() {
@@ -60,6 +63,16 @@ platform::Transform* GameManager::Player() {
 EducationalDivePlayerController* GameManager::DiveAndTagPlayerController() {
   const GameManager* registry = Instance();
   return registry ? registry->diveAndTagPlayerController.get() : nullptr;
+}
+
+Bluecrest::GamifiedDiveController* GameManager::GamifiedPlayerController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->playerController.get() : nullptr;
+}
+
+PlayerController* GameManager::ActivityController() {
+  const GameManager* registry = Instance();
+  return registry ? registry->activityController.get() : nullptr;
 }
 
 bool GameManager::IsGamifiedVersion() {

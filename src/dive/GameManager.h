@@ -19,6 +19,14 @@ class SceneObject;
 class Transform;
 }  // namespace platform
 class EducationalDivePlayerController;
+namespace Bluecrest {
+class GamifiedDiveController;
+}  // namespace Bluecrest
+class ExaminingDivePlayerController;
+class PlayerController;
+namespace HuntingActivity {
+class Player;
+}  // namespace HuntingActivity
 
 /// @brief The per-scene registry of the activity controller.
 class GameManager : public platform::Component {
@@ -34,6 +42,16 @@ class GameManager : public platform::Component {
   [[nodiscard]] static platform::Transform* Player();
   /// @brief The tag-and-learn dive's controller, or null (non-owning).
   [[nodiscard]] static EducationalDivePlayerController* DiveAndTagPlayerController();
+  /// @brief The hunting activity's controller, or null (non-owning). Defined beside that
+  /// controller (src/hunt), which the registry cannot depend on.
+  [[nodiscard]] static HuntingActivity::Player* HuntPlayerController();
+  /// @brief The gamified dive's controller, or null (non-owning).
+  [[nodiscard]] static Bluecrest::GamifiedDiveController* GamifiedPlayerController();
+  /// @brief The site-examining dive's controller, or null (non-owning). Defined beside that
+  /// controller (src/examining), which the registry cannot depend on.
+  [[nodiscard]] static ExaminingDivePlayerController* ExaminingPlayerController();
+  /// @brief The diver's activity controller of whatever kind, or null (non-owning).
+  [[nodiscard]] static PlayerController* ActivityController();
   /// @brief Whether this scene is the gamified dive (false without a registry).
   [[nodiscard]] static bool IsGamifiedVersion();
   /// @brief Shows a popup of `amount` points at `target`, then raises `onPointsGained`.
@@ -49,4 +67,6 @@ class GameManager : public platform::Component {
   bool isGamifiedVersion = false;
   platform::Ref<platform::SceneObject> player;
   platform::Ref<EducationalDivePlayerController> diveAndTagPlayerController;
+  platform::Ref<Bluecrest::GamifiedDiveController> playerController;
+  platform::Ref<PlayerController> activityController;
 };

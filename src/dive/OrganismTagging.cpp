@@ -1,10 +1,9 @@
 #include "dive/OrganismTagging.h"
 
-#include <utility>
-
 #include "dashboard/DashboardPoster.h"
 #include "dive/EducationalDivePlayerController.h"
 #include "dive/GameManager.h"
+#include "dive/GamifiedTagging.h"
 #include "dive/LocationText.h"
 #include "dive/OrganismBar.h"
 #include "dive/TagRewardSFXPlayer.h"
@@ -14,11 +13,6 @@
 
 namespace {
 
-OrganismTagging::GamifiedHandler& Gamified() {
-  static OrganismTagging::GamifiedHandler handler;
-  return handler;
-}
-
 // Every organism tags by these rules from the start of the program.
 [[maybe_unused]] const bool kInstalled = [] {
   TaggableOrganism::SetTagHandler(&OrganismTagging::TaggedItem);
@@ -26,10 +20,6 @@ OrganismTagging::GamifiedHandler& Gamified() {
 }();
 
 }  // namespace
-
-void OrganismTagging::SetGamifiedHandler(GamifiedHandler handler) {
-  Gamified() = std::move(handler);
-}
 
 std::string OrganismTagging::LevelName(FoodPyramid::ConsumerLevel level) {
   std::string name(FoodPyramid::Name(level));
@@ -48,8 +38,7 @@ void OrganismTagging::TaggedItem(TaggableOrganism& organism) {
   // The pause menu holds the game; the reef does not answer behind it.
   if (platform::Time::timeScale() < 1) return;
   if (GameManager::IsGamifiedVersion()) {
-    const GamifiedHandler handler = Gamified();
-    if (handler) handler(organism);
+    GamifiedTagging::TaggedItem(organism);
     return;
   }
   TagAndLearn(organism);

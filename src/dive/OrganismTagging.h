@@ -2,11 +2,10 @@
 // What tagging a reef organism does. In the tag-and-learn dive the organism's card opens on the
 // food-pyramid panel; the first tag of each organism is reported to the teacher dashboard,
 // lights its picture on the organism bar with the reward sound, and may complete the bar. The
-// gamified dive counts and scores its tags instead, through the handler it installs here.
+// gamified dive counts and scores its tags instead (GamifiedTagging).
 // Nothing happens while the pause menu holds the game; in any other moment of the dive (the
 // start press, the seconds after the end) a tag counts, so no tag is lost to the journal.
 
-#include <functional>
 #include <string>
 
 #include "dive/FoodPyramid.h"
@@ -16,12 +15,6 @@ class TaggableOrganism;
 /// @brief The tagging rules of the reef dives; installed as every organism's tag handler.
 class OrganismTagging {
  public:
-  /// @brief What a tag does in the gamified dive.
-  using GamifiedHandler = std::function<void(TaggableOrganism&)>;
-
-  /// @brief Installs the gamified dive's tagging (an empty one makes its tags do nothing).
-  static void SetGamifiedHandler(GamifiedHandler handler);
-
   /// @brief Tags `organism` by the rules of the dive being played.
   static void TaggedItem(TaggableOrganism& organism);
 

@@ -31,10 +31,10 @@ class TaggableItem : public platform::Component {
   /// @brief Records where the item was tagged.
   void SetTaggedLocation(platform::Vector3 location) noexcept { taggedLocation = location; }
 
-  /// @brief The pointer came onto the item.
-  virtual void StartGaze() = 0;
-  /// @brief The pointer left the item.
-  virtual void StopGaze() = 0;
+  /// @brief The pointer came onto the item: starts timing a look.
+  virtual void StartGaze();
+  /// @brief The pointer left the item: adds the look that just ended to the total gaze time.
+  virtual void StopGaze();
   /// @brief The student clicked the item.
   virtual void TaggedItem() = 0;
 
@@ -49,4 +49,7 @@ class TaggableItem : public platform::Component {
   float totalGazeTime = 0;
   float startingGazeTime = 0;
   platform::Vector3 taggedLocation;
+
+ private:
+  bool gazing_ = false;  // a look has started and not yet ended
 };

@@ -4,7 +4,6 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Settings.h"
-#include "platform/core/Time.h"
 
 REEFSCOPE_COMPONENT(TaggableOrganism);
 REEFSCOPE_HANDLER(TaggableOrganism, DisableEvents);
@@ -30,20 +29,6 @@ TaggableOrganism::TagHandler TaggableOrganism::CurrentTagHandler() {
 
 void TaggableOrganism::Awake() {
   eventTrigger = GetComponentInChildren<platform::EventTrigger>();
-}
-
-void TaggableOrganism::StartGaze() {
-  hasBeenSeen = true;
-  startingGazeTime = platform::Time::time();
-  gazing_ = true;
-}
-
-void TaggableOrganism::StopGaze() {
-  // A pointer exit without its enter (a binding missing, or events switched off mid-look) must
-  // not count the whole dive so far as one look.
-  if (gazing_) totalGazeTime += platform::Time::time() - startingGazeTime;
-  startingGazeTime = 0;
-  gazing_ = false;
 }
 
 void TaggableOrganism::TaggedItem() {

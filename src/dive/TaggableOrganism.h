@@ -45,10 +45,6 @@ class TaggableOrganism : public TaggableItem {
 
   /// @brief Finds the organism's pointer-event component.
   void Awake() override;
-  /// @brief Starts timing a look at the organism.
-  void StartGaze() override;
-  /// @brief Adds the look that just ended to the total gaze time.
-  void StopGaze() override;
   /// @brief Tags the organism as the dive being played does it.
   void TaggedItem() override;
   /// @brief The organism stops hearing the pointer.
@@ -66,5 +62,4 @@ class TaggableOrganism : public TaggableItem {
   bool isVertebrate = false;
   ::OrganismFlags organismFlags = ::OrganismFlags::None;
   platform::Ref<platform::EventTrigger> eventTrigger;
-  bool gazing_ = false;  // a look has started and not yet ended
 };

@@ -8,15 +8,16 @@
 #include <string_view>
 
 #include "server/ClassroomStore.h"
+#include "server/FailureThrottle.h"
 #include "server/HttpHelpers.h"
 
 namespace server {
 
-/// @brief Serves "/quick_class". Non-owning: the store must outlive it.
+/// @brief Serves "/quick_class". Non-owning: the store and throttle must outlive it.
 class AccountService {
  public:
-  /// @brief Answers from `store`; refusals go to `log`.
-  AccountService(ClassroomStore& store, LogFunction log);
+  /// @brief Answers from `store`; wrong codes count in `guesses`; refusals go to `log`.
+  AccountService(ClassroomStore& store, FailureThrottle& guesses, LogFunction log);
 
   /// @brief Adds the "/quick_class" route to `http`.
   void Register(httplib::Server& http);
@@ -25,7 +26,10 @@ class AccountService {
   [[nodiscard]] nlohmann::ordered_json QuickClassAnswer(std::string_view code);
 
  private:
+  void Handle(const httplib::Request& request, httplib::Response& response);
+
   ClassroomStore& store_;
+  FailureThrottle& guesses_;
   LogFunction log_;
 };
 

@@ -19,8 +19,11 @@ struct BacklogEntry {
 
 /// @brief Reads the wrapper {"data":[...]}. Each entry {"url":path,"content":[{"section":name,
 /// "data":value},...]} is a form (POST); {"url":path,"content":[{"putData":"a=1&b=2"}]} is an
-/// update (PUT). None, with `error`, when the wrapper itself is unreadable.
+/// update (PUT). A text that does not parse as a whole (an entry cut short, a stray text) is
+/// split where entries begin, so one damaged entry costs only itself; `split` says so. None,
+/// with `error`, when no entry can be found at all.
 [[nodiscard]] std::optional<std::vector<BacklogEntry>> ParseBacklog(std::string_view text,
-                                                                    std::string* error);
+                                                                    std::string* error,
+                                                                    bool* split = nullptr);
 
 }  // namespace server

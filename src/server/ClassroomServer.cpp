@@ -3,27 +3,30 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
-#include <thread>
 
+#include "server/AccountPage.h"
 #include "server/AccountService.h"
 #include "server/ClassroomStore.h"
 #include "server/DashboardApi.h"
 #include "server/Database.h"
+#include "server/HttpFront.h"
 #include "server/JournalText.h"
+#include "server/LiveEvents.h"
 #include "server/ReportLog.h"
+#include "server/RosterFiles.h"
+#include "server/RosterPage.h"
+#include "server/Router.h"
 #include "server/SeedFile.h"
+#include "server/TeacherAccounts.h"
 #include "server/TeacherAuth.h"
 #include "server/TeacherPage.h"
+#include "server/Text.h"
 
 namespace server {
 namespace {
-
-// Idle keep-alive connections hold a worker; a short timeout frees them between the game's
-// progress polls and lets Stop finish quickly.
-constexpr time_t kKeepAliveSeconds = 2;
-constexpr size_t kKeepAliveRequests = 100;
 
 std::string DefaultMessage(int status, const httplib::Request& request, size_t maxBodyBytes) {
   switch (status) {
@@ -40,15 +43,38 @@ std::string DefaultMessage(int status, const httplib::Request& request, size_t m
 
 }  // namespace
 
+std::string DefaultDatabasePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base;
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else if (home != nullptr && home[0] != '\0') {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = std::filesystem::temp_directory_path();
+  }
+  return (base / "reefscope" / "classroom.db").string();
+}
+
 struct ClassroomServer::Impl {
   explicit Impl(ServerOptions opts)
       : options(std::move(opts)),
         store(db),
         reports(db),
-        auth(store),
-        accounts(store, options.log),
-        dashboard(store, reports, options.log),
-        page(store, reports, auth, options.log) {}
+        teachers(db, options.passphraseIterations),
+        auth(store, teachers),
+        codeGuesses(options.codeGuesses),
+        signIns(options.signIns),
+        accounts(store, codeGuesses, options.log),
+        dashboard(store, reports, live, options.log),
+        page(Context()),
+        roster(Context()),
+        accountPage(Context()) {}
+
+  PageContext Context() {
+    return PageContext{store, reports, teachers, auth, live, signIns, codeGuesses, options.log};
+  }
 
   void Log(const std::string& line) const {
     if (options.log) options.log(line);
@@ -70,20 +96,45 @@ struct ClassroomServer::Impl {
     return std::nullopt;
   }
 
+  std::optional<MemberInfo> NamedMember(const std::string& code, const std::string& fullName,
+                                        std::string* error) {
+    std::optional<ClassInfo> info = ClassOf(code, error);
+    if (!info) return std::nullopt;
+    std::optional<MemberInfo> found;
+    int matches = 0;
+    for (MemberInfo& member : store.Members(info->id)) {
+      if (member.FullName() == TrimBlanks(fullName)) {
+        ++matches;
+        found = std::move(member);
+      }
+    }
+    if (matches == 1) return found;
+    if (error) {
+      *error = matches == 0 ? "class " + info->code + " has no member \"" + fullName + "\""
+                            : "class " + info->code + " has " + std::to_string(matches) +
+                                  " members called \"" + fullName + "\"; use the teacher page";
+    }
+    return std::nullopt;
+  }
+
   ServerOptions options;
   Database db;
   ClassroomStore store;
   ReportLog reports;
+  TeacherAccounts teachers;
   TeacherAuth auth;
+  LiveEvents live;
+  FailureThrottle codeGuesses;
+  FailureThrottle signIns;
   AccountService accounts;
   DashboardApi dashboard;
   TeacherPage page;
-  std::mutex lifecycle;  // guards opened, http and listener
+  RosterPage roster;
+  AccountPage accountPage;
+  std::mutex lifecycle;  // guards opened, router and front
   std::atomic<bool> opened{false};
-  std::unique_ptr<httplib::Server> http;
-  std::thread listener;
-  std::atomic<bool> listenerDone{false};
-  std::atomic<int> port{0};
+  std::unique_ptr<Router> router;
+  std::unique_ptr<HttpFront> front;
 };
 
 ClassroomServer::ClassroomServer(ServerOptions options)
@@ -103,7 +154,7 @@ bool ClassroomServer::Open(std::string* error) {
     return false;
   }
   if (!impl_->db.Open(impl_->options.databasePath, error) || !impl_->store.CreateSchema(error) ||
-      !impl_->reports.CreateSchema(error)) {
+      !impl_->reports.CreateSchema(error) || !impl_->teachers.CreateSchema(error)) {
     impl_->db.Close();
     return false;
   }
@@ -129,16 +180,11 @@ bool ClassroomServer::Start(std::string* error) {
   if (error == nullptr) error = &ignored;
   if (!Open(error)) return false;
   std::lock_guard lock(impl_->lifecycle);
-  if (impl_->http) return true;
+  if (impl_->front) return true;
 
-  auto http = std::make_unique<httplib::Server>();
+  auto router = std::make_unique<Router>();
   const ServerOptions& options = impl_->options;
-  size_t threads = static_cast<size_t>(std::max(1, options.workerThreads));
-  http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http->set_tcp_nodelay(true);  // small answers on kept-alive connections: no Nagle wait
-  http->set_payload_max_length(options.maxBodyBytes);
-  http->set_keep_alive_timeout(kKeepAliveSeconds);
-  http->set_keep_alive_max_count(kKeepAliveRequests);
+  router->set_payload_max_length(options.maxBodyBytes);
   size_t maxBody = options.maxBodyBytes;
   httplib::Server::HandlerWithResponse errorAnswer = [maxBody](const httplib::Request& request,
                                                                httplib::Response& response) {
@@ -146,9 +192,9 @@ bool ClassroomServer::Start(std::string* error) {
     ReplyError(response, response.status, DefaultMessage(response.status, request, maxBody));
     return httplib::Server::HandlerResponse::Handled;
   };
-  http->set_error_handler(std::move(errorAnswer));
+  router->set_error_handler(std::move(errorAnswer));
   LogFunction log = options.log;
-  http->set_exception_handler(
+  router->set_exception_handler(
       [log](const httplib::Request& request, httplib::Response& response, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {
@@ -160,59 +206,57 @@ bool ClassroomServer::Start(std::string* error) {
         if (log) log("internal failure on " + request.method + " " + request.path + ": " + what);
         ReplyError(response, 500, "internal failure; nothing was changed by this request");
       });
-  impl_->accounts.Register(*http);
-  impl_->dashboard.Register(*http);
-  impl_->page.Register(*http);
+  impl_->accounts.Register(*router);
+  impl_->dashboard.Register(*router);
+  impl_->page.Register(*router);
+  impl_->roster.Register(*router);
+  impl_->accountPage.Register(*router);
 
-  int port = options.port;
-  if (port == 0) {
-    port = http->bind_to_any_port(options.host);
-  } else if (!http->bind_to_port(options.host, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
-    return false;
-  }
-  httplib::Server* server = http.get();
-  impl_->listenerDone = false;
-  impl_->listener = std::thread([server, done = &impl_->listenerDone] {
-    server->listen_after_bind();
-    *done = true;
-  });
-  // Connections made before the accept loop begins wait in the bound socket's queue.
-  impl_->http = std::move(http);
-  impl_->port = port;
+  FrontOptions front;
+  front.host = options.host;
+  front.port = options.port;
+  front.workers = static_cast<size_t>(std::max(1, options.workerThreads));
+  front.streamWorkers = static_cast<size_t>(std::max(1, options.liveStreams));
+  front.maxConnectionsPerAddress = std::max<size_t>(1, options.maxConnectionsPerAddress);
+  front.readTimeout = options.readTimeout;
+  front.requestDeadline = options.requestDeadline;
+  front.keepAliveTimeout = options.keepAliveTimeout;
+  front.writeTimeout = options.writeTimeout;
+  front.maxBodyBytes = options.maxBodyBytes;
+  front.isStream = &TeacherPage::IsStream;
+  front.log = options.log;
+  impl_->live.Open();
+  auto door = std::make_unique<HttpFront>(*router, front);
+  if (!door->Start(error)) return false;
+  impl_->router = std::move(router);
+  impl_->front = std::move(door);
   return true;
 }
 
 void ClassroomServer::Stop() {
   std::lock_guard lock(impl_->lifecycle);
-  if (!impl_->http) return;
-  // A stop that comes before the accept loop has begun is lost, so repeat it until it lands.
-  while (!impl_->listenerDone) {
-    impl_->http->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  impl_->listener.join();
-  impl_->http.reset();
-  impl_->port = 0;
+  if (!impl_->front) return;
+  impl_->live.Close();  // open pages end their streams, so their workers come back
+  impl_->front->Stop();
+  impl_->front.reset();
+  impl_->router.reset();
 }
 
 bool ClassroomServer::IsRunning() const {
   std::lock_guard lock(impl_->lifecycle);
-  return impl_->http != nullptr;
+  return impl_->front != nullptr;
 }
 
 int ClassroomServer::Port() const {
-  return impl_->port;
+  std::lock_guard lock(impl_->lifecycle);
+  return impl_->front ? impl_->front->Port() : 0;
 }
 
 std::string ClassroomServer::BaseUrl() const {
   std::string host = impl_->options.host;
   if (host == "0.0.0.0" || host.empty()) host = "127.0.0.1";
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  return "http://" + host + ":" + std::to_string(impl_->port);
+  return "http://" + host + ":" + std::to_string(Port());
 }
 
 std::string ClassroomServer::AccountsUrl() const {
@@ -247,11 +291,79 @@ bool ClassroomServer::AddMember(const std::string& code, MemberRole role,
   return impl_->store.AddMember(code, role, SplitFullName(fullName), error).has_value();
 }
 
+bool ClassroomServer::RenameMember(const std::string& code, const std::string& fullName,
+                                   const std::string& newName, std::string* error) {
+  if (!Open(error)) return false;
+  std::optional<MemberInfo> member = impl_->NamedMember(code, fullName, error);
+  if (!member) return false;
+  if (!impl_->store.RenameMember(member->classId, member->id, SplitFullName(newName), error)) {
+    return false;
+  }
+  impl_->live.Publish(member->classId, member->id);
+  return true;
+}
+
+std::optional<int64_t> ClassroomServer::RemoveMember(const std::string& code,
+                                                     const std::string& fullName,
+                                                     std::string* error) {
+  if (!Open(error)) return std::nullopt;
+  std::optional<MemberInfo> member = impl_->NamedMember(code, fullName, error);
+  if (!member) return std::nullopt;
+  std::optional<int64_t> removed = impl_->store.RemoveMember(member->classId, member->id);
+  if (!removed && error) *error = "the database failed; nothing was removed";
+  if (removed) impl_->live.Publish(member->classId, member->id);
+  return removed;
+}
+
+std::optional<int> ClassroomServer::ImportClassList(const std::string& code, const std::string& csv,
+                                                    std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (!Open(error)) return std::nullopt;
+  std::optional<ClassInfo> info = impl_->ClassOf(code, error);
+  if (!info) return std::nullopt;
+  std::optional<ImportResult> result = server::ImportClassList(impl_->store, *info, csv, error);
+  impl_->live.Publish(info->id, 0);
+  if (!result) return std::nullopt;
+  return result->added;
+}
+
+std::optional<std::string> ClassroomServer::ExportJournal(const std::string& code,
+                                                          std::string* error) {
+  if (!Open(error)) return std::nullopt;
+  std::optional<ClassInfo> info = impl_->ClassOf(code, error);
+  if (!info) return std::nullopt;
+  return ClassJournalCsv(impl_->store, impl_->reports, *info);
+}
+
+bool ClassroomServer::AddTeacherAccount(const std::string& name, const std::string& passphrase,
+                                        std::string* error) {
+  if (!Open(error)) return false;
+  return impl_->teachers.AddAccount(name, passphrase, error).has_value();
+}
+
+bool ClassroomServer::GiveClass(const std::string& code, const std::string& name,
+                                std::string* error) {
+  if (!Open(error)) return false;
+  std::optional<ClassInfo> info = impl_->ClassOf(code, error);
+  if (!info) return false;
+  std::optional<AccountInfo> account = impl_->teachers.FindAccount(name);
+  if (!account) {
+    if (error) *error = "there is no teacher account \"" + name + "\"";
+    return false;
+  }
+  return impl_->teachers.GiveClass(info->id, account->id);
+}
+
 bool ClassroomServer::SetActivityOpen(const std::string& code, Activity activity, bool open,
                                       std::string* error) {
   if (!Open(error)) return false;
   std::optional<ClassInfo> info = impl_->ClassOf(code, error);
   if (!info) return false;
+  if (activity == Activity::Hunt) {
+    if (error) *error = "the hunt is always open; it cannot be locked";
+    return open;
+  }
   if (impl_->store.SetActivityOpen(info->id, activity, open)) return true;
   if (error) *error = "the database failed";
   return false;

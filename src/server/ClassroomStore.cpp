@@ -36,6 +36,11 @@ CREATE TABLE IF NOT EXISTS students(
   hunt_done INTEGER NOT NULL DEFAULT 0, tag_done INTEGER NOT NULL DEFAULT 0,
   boat_done INTEGER NOT NULL DEFAULT 0, sites_done INTEGER NOT NULL DEFAULT 0,
   revision INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS refusals(
+  class_id INTEGER PRIMARY KEY REFERENCES classes(id),
+  count INTEGER NOT NULL,
+  last_ticks INTEGER NOT NULL,
+  last_reason TEXT NOT NULL);
 )sql";
 
 // Column names come only from these tables, never from a request.
@@ -45,6 +50,9 @@ constexpr std::array<std::string_view, 4> kOpenColumns{"hunt_open", "tag_open", 
 constexpr std::string_view kClassColumns =
     "SELECT id, code, course_id, title, region, hunt_open, tag_open, boat_open, sites_open, "
     "revision FROM classes ";
+
+constexpr std::string_view kMemberColumns =
+    "SELECT id, class_id, role, first_name, last_name FROM members ";
 
 constexpr std::string_view kProgressColumns =
     "SELECT id, uuid, member_id, class_id, hunt_done, tag_done, boat_done, sites_done, revision "
@@ -103,6 +111,16 @@ ClassInfo ReadClass(const Statement& row) {
   return info;
 }
 
+MemberInfo ReadMember(const Statement& row) {
+  MemberInfo member;
+  member.id = row.Int(0);
+  member.classId = row.Int(1);
+  member.role = row.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
+  member.firstName = row.Text(3);
+  member.lastName = row.Text(4);
+  return member;
+}
+
 ProgressInfo ReadProgress(const Statement& row) {
   ProgressInfo info;
   info.studentId = row.Int(0);
@@ -117,8 +135,8 @@ ProgressInfo ReadProgress(const Statement& row) {
 }  // namespace
 
 bool ClassroomStore::CreateSchema(std::string* error) {
-  auto lock = db_.Lock();
-  return db_.Exec(kSchema, error);
+  auto use = db_.Lock();
+  return use->Exec(kSchema, error);
 }
 
 std::optional<int64_t> ClassroomStore::AddClass(const NewClass& newClass, std::string* error) {
@@ -156,26 +174,26 @@ std::optional<int64_t> ClassroomStore::AddClass(const NewClass& newClass, std::s
     }
   }
 
-  auto lock = db_.Lock();
-  Transaction transaction(db_);
-  Statement insert = db_.Prepare(
+  auto use = db_.Lock();
+  Transaction transaction(*use);
+  Statement insert = use->Prepare(
       "INSERT INTO classes(code, course_id, title, region, hunt_open, tag_open, boat_open, "
       "sites_open) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   insert.Bind(1, code).Bind(2, courseId).Bind(3, title).Bind(4, *region);
   for (int i = 0; i < 4; ++i) insert.Bind(5 + i, int64_t{newClass.open[size_t(i)] ? 1 : 0});
   if (!transaction.Began() || !insert.Run()) {
-    *error = "cannot add class " + code + ": " + db_.LastError();
+    *error = "cannot add class " + code + ": " + use->LastError();
     return std::nullopt;
   }
-  int64_t classId = db_.LastInsertId();
+  int64_t classId = use->LastInsertId();
   for (const auto& [role, list] : {std::pair{MemberRole::Teacher, &newClass.teachers},
                                    std::pair{MemberRole::Student, &newClass.students}}) {
     for (const NewMember& member : *list) {
-      if (!InsertMember(classId, role, member, error)) return std::nullopt;
+      if (!InsertMember(*use, classId, role, member, error)) return std::nullopt;
     }
   }
   if (!transaction.Commit()) {
-    *error = "cannot add class " + code + ": " + db_.LastError();
+    *error = "cannot add class " + code + ": " + use->LastError();
     return std::nullopt;
   }
   return classId;
@@ -191,29 +209,91 @@ std::optional<int64_t> ClassroomStore::AddMember(std::string_view code, MemberRo
     *error = "no class has the code \"" + std::string(code) + "\"";
     return std::nullopt;
   }
-  auto lock = db_.Lock();
-  return InsertMember(found->id, role, member, error);
+  auto use = db_.Lock();
+  return InsertMember(*use, found->id, role, member, error);
 }
 
-std::optional<int64_t> ClassroomStore::InsertMember(int64_t classId, MemberRole role,
-                                                    const NewMember& member, std::string* error) {
-  Statement insert =
-      db_.Prepare("INSERT INTO members(class_id, role, first_name, last_name) VALUES(?1,?2,?3,?4)");
+std::optional<int64_t> ClassroomStore::InsertMember(Connection& connection, int64_t classId,
+                                                    MemberRole role, const NewMember& member,
+                                                    std::string* error) {
+  Statement insert = connection.Prepare(
+      "INSERT INTO members(class_id, role, first_name, last_name) VALUES(?1,?2,?3,?4)");
   insert.Bind(1, classId)
       .Bind(2, role == MemberRole::Teacher ? "teacher" : "student")
       .Bind(3, TrimBlanks(member.firstName))
       .Bind(4, TrimBlanks(member.lastName));
   if (!insert.Run()) {
-    *error = "cannot add " + member.firstName + ": " + db_.LastError();
+    *error = "cannot add " + member.firstName + ": " + connection.LastError();
     return std::nullopt;
   }
-  return db_.LastInsertId();
+  return connection.LastInsertId();
+}
+
+bool ClassroomStore::RenameMember(int64_t classId, int64_t memberId, const NewMember& name,
+                                  std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (!CheckMember(name, error)) return false;
+  auto use = db_.Lock();
+  Statement update = use->Prepare(
+      "UPDATE members SET first_name = ?1, last_name = ?2 WHERE id = ?3 AND class_id = ?4");
+  update.Bind(1, TrimBlanks(name.firstName))
+      .Bind(2, TrimBlanks(name.lastName))
+      .Bind(3, memberId)
+      .Bind(4, classId);
+  if (!update.Run()) {
+    *error = "cannot rename: " + use->LastError();
+    return false;
+  }
+  if (use->Changes() == 0) {
+    *error = "no such member in this class";
+    return false;
+  }
+  return true;
+}
+
+std::optional<int64_t> ClassroomStore::RemoveMember(int64_t classId, int64_t memberId) {
+  auto use = db_.Lock();
+  Transaction transaction(*use);
+  if (!transaction.Began()) return std::nullopt;
+  Statement find = use->Prepare("SELECT 1 FROM members WHERE id = ?1 AND class_id = ?2");
+  find.Bind(1, memberId).Bind(2, classId);
+  if (!find.Next()) return std::nullopt;
+  Statement reports = use->Prepare(
+      "DELETE FROM reports WHERE student_id IN (SELECT id FROM students WHERE member_id = ?1)");
+  reports.Bind(1, memberId);
+  if (!reports.Run()) return std::nullopt;
+  int64_t removed = use->Changes();
+  Statement progress = use->Prepare("DELETE FROM students WHERE member_id = ?1");
+  progress.Bind(1, memberId);
+  Statement member = use->Prepare("DELETE FROM members WHERE id = ?1");
+  member.Bind(1, memberId);
+  if (!progress.Run() || !member.Run() || !transaction.Commit()) return std::nullopt;
+  return removed;
+}
+
+void ClassroomStore::CountRefusal(int64_t classId, std::string_view reason, int64_t nowTicks) {
+  auto use = db_.Lock();
+  Statement upsert = use->Prepare(
+      "INSERT INTO refusals(class_id, count, last_ticks, last_reason) VALUES(?1, 1, ?2, ?3) "
+      "ON CONFLICT(class_id) DO UPDATE SET count = count + 1, last_ticks = excluded.last_ticks, "
+      "last_reason = excluded.last_reason");
+  upsert.Bind(1, classId).Bind(2, nowTicks).Bind(3, reason);
+  upsert.Run();
+}
+
+std::pair<int64_t, std::string> ClassroomStore::Refusals(int64_t classId) {
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT count, last_reason FROM refusals WHERE class_id = ?1");
+  query.Bind(1, classId);
+  if (!query.Next()) return {0, ""};
+  return {query.Int(0), query.Text(1)};
 }
 
 std::optional<ClassInfo> ClassroomStore::FindClassWhere(std::string_view condition,
                                                         const Binder& bind) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(std::string(kClassColumns) + std::string(condition));
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kClassColumns) + std::string(condition));
   bind(query);
   if (!query.Next()) return std::nullopt;
   return ReadClass(query);
@@ -233,52 +313,43 @@ std::optional<ClassInfo> ClassroomStore::FindClassById(int64_t classId) {
 }
 
 std::vector<ClassInfo> ClassroomStore::Classes() {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(std::string(kClassColumns) + "ORDER BY code");
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kClassColumns) + "ORDER BY code");
   std::vector<ClassInfo> classes;
   while (query.Next()) classes.push_back(ReadClass(query));
   return classes;
 }
 
 std::vector<MemberInfo> ClassroomStore::Members(int64_t classId) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(
-      "SELECT id, class_id, role, first_name, last_name FROM members WHERE class_id = ?1 "
-      "ORDER BY id");
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kMemberColumns) + "WHERE class_id = ?1 ORDER BY id");
   query.Bind(1, classId);
   std::vector<MemberInfo> members;
-  while (query.Next()) {
-    MemberInfo member;
-    member.id = query.Int(0);
-    member.classId = query.Int(1);
-    member.role = query.Text(2) == "teacher" ? MemberRole::Teacher : MemberRole::Student;
-    member.firstName = query.Text(3);
-    member.lastName = query.Text(4);
-    members.push_back(std::move(member));
-  }
+  while (query.Next()) members.push_back(ReadMember(query));
   return members;
 }
 
 std::optional<MemberInfo> ClassroomStore::FindMember(int64_t classId, int64_t memberId) {
-  for (MemberInfo& member : Members(classId)) {
-    if (member.id == memberId) return std::move(member);
-  }
-  return std::nullopt;
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kMemberColumns) + "WHERE id = ?1 AND class_id = ?2");
+  query.Bind(1, memberId).Bind(2, classId);
+  if (!query.Next()) return std::nullopt;
+  return ReadMember(query);
 }
 
 bool ClassroomStore::SetActivityOpen(int64_t classId, Activity activity, bool open) {
   std::string column(kOpenColumns[static_cast<size_t>(activity)]);
-  auto lock = db_.Lock();
+  auto use = db_.Lock();
   Statement update =
-      db_.Prepare("UPDATE classes SET " + column +
-                  " = ?1, revision = revision + 1 WHERE id = ?2 AND " + column + " <> ?1");
+      use->Prepare("UPDATE classes SET " + column +
+                   " = ?1, revision = revision + 1 WHERE id = ?2 AND " + column + " <> ?1");
   update.Bind(1, int64_t{open ? 1 : 0}).Bind(2, classId);
   return update.Run();
 }
 
 bool ClassroomStore::SetRegion(int64_t classId, const std::string& region) {
-  auto lock = db_.Lock();
-  Statement update = db_.Prepare(
+  auto use = db_.Lock();
+  Statement update = use->Prepare(
       "UPDATE classes SET region = ?1, revision = revision + 1 WHERE id = ?2 AND region <> ?1");
   update.Bind(1, region).Bind(2, classId);
   return update.Run();
@@ -286,8 +357,8 @@ bool ClassroomStore::SetRegion(int64_t classId, const std::string& region) {
 
 std::optional<ProgressInfo> ClassroomStore::FindProgressWhere(std::string_view condition,
                                                               const Binder& bind) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(std::string(kProgressColumns) + std::string(condition));
+  auto use = db_.Lock();
+  Statement query = use->Prepare(std::string(kProgressColumns) + std::string(condition));
   bind(query);
   if (!query.Next()) return std::nullopt;
   return ReadProgress(query);
@@ -308,9 +379,9 @@ std::optional<ProgressInfo> ClassroomStore::OpenProgress(int64_t classId, int64_
   if (!uuid) return std::nullopt;
   {
     // OR IGNORE: when two first requests race, the one that came second keeps the first uuid.
-    auto lock = db_.Lock();
-    Statement insert =
-        db_.Prepare("INSERT OR IGNORE INTO students(uuid, member_id, class_id) VALUES(?1, ?2, ?3)");
+    auto use = db_.Lock();
+    Statement insert = use->Prepare(
+        "INSERT OR IGNORE INTO students(uuid, member_id, class_id) VALUES(?1, ?2, ?3)");
     insert.Bind(1, *uuid).Bind(2, memberId).Bind(3, classId);
     if (!insert.Run()) return std::nullopt;
   }
@@ -318,16 +389,16 @@ std::optional<ProgressInfo> ClassroomStore::OpenProgress(int64_t classId, int64_
 }
 
 std::optional<std::string> ClassroomStore::Setting(std::string_view key) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare("SELECT value FROM settings WHERE key = ?1");
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT value FROM settings WHERE key = ?1");
   query.Bind(1, key);
   if (!query.Next()) return std::nullopt;
   return query.Text(0);
 }
 
 bool ClassroomStore::SetSetting(std::string_view key, std::string_view value) {
-  auto lock = db_.Lock();
-  Statement upsert = db_.Prepare(
+  auto use = db_.Lock();
+  Statement upsert = use->Prepare(
       "INSERT INTO settings(key, value) VALUES(?1, ?2) "
       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   upsert.Bind(1, key).Bind(2, value);

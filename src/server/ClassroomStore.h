@@ -28,6 +28,18 @@ class ClassroomStore {
   std::optional<int64_t> AddMember(std::string_view code, MemberRole role, const NewMember& member,
                                    std::string* error);
 
+  /// @brief Gives member `memberId` of class `classId` a new name; false with `error` otherwise.
+  bool RenameMember(int64_t classId, int64_t memberId, const NewMember& name, std::string* error);
+  /// @brief Removes member `memberId` of class `classId` with their progress record and every
+  /// report of theirs, in one step; the number of reports removed, or none when there is no
+  /// such member or the database failed.
+  std::optional<int64_t> RemoveMember(int64_t classId, int64_t memberId);
+
+  /// @brief Counts a report refused for class `classId` (its student is not in the class).
+  void CountRefusal(int64_t classId, std::string_view reason, int64_t nowTicks);
+  /// @brief How many reports were refused for the class, and the latest reason; {0, ""} if none.
+  [[nodiscard]] std::pair<int64_t, std::string> Refusals(int64_t classId);
+
   /// @brief The class whose code is `code`, compared without regard to letter case.
   [[nodiscard]] std::optional<ClassInfo> FindClassByCode(std::string_view code);
   /// @brief The class whose course id is exactly `courseId`.
@@ -59,8 +71,8 @@ class ClassroomStore {
   bool SetSetting(std::string_view key, std::string_view value);
 
  private:
-  std::optional<int64_t> InsertMember(int64_t classId, MemberRole role, const NewMember& member,
-                                      std::string* error);
+  std::optional<int64_t> InsertMember(Connection& connection, int64_t classId, MemberRole role,
+                                      const NewMember& member, std::string* error);
   // `condition` is fixed text of ours; every value goes in through `bind`.
   using Binder = std::function<void(Statement&)>;
   std::optional<ClassInfo> FindClassWhere(std::string_view condition, const Binder& bind);

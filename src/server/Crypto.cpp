@@ -21,7 +21,55 @@ std::string ToHex(const unsigned char* bytes, size_t count) {
   return hex;
 }
 
+constexpr std::string_view kPassphraseScheme = "pbkdf2-sha256";
+constexpr size_t kPassphraseSaltBytes = 16;
+constexpr size_t kPassphraseHashBytes = 32;
+constexpr int kMaxIterations = 10'000'000;
+
+std::optional<std::string> Pbkdf2Hex(std::string_view passphrase, std::string_view salt,
+                                     int iterations) {
+  unsigned char hash[kPassphraseHashBytes];
+  if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()),
+                        reinterpret_cast<const unsigned char*>(salt.data()),
+                        static_cast<int>(salt.size()), iterations, EVP_sha256(), sizeof hash,
+                        hash) != 1) {
+    return std::nullopt;
+  }
+  return ToHex(hash, sizeof hash);
+}
+
 }  // namespace
+
+std::optional<std::string> HashPassphrase(std::string_view passphrase, int iterations) {
+  std::optional<std::string> salt = RandomHex(kPassphraseSaltBytes);
+  if (!salt || iterations < 1 || iterations > kMaxIterations) return std::nullopt;
+  std::optional<std::string> hash = Pbkdf2Hex(passphrase, *salt, iterations);
+  if (!hash) return std::nullopt;
+  return std::string(kPassphraseScheme) + "$" + std::to_string(iterations) + "$" + *salt + "$" +
+         *hash;
+}
+
+bool VerifyPassphrase(std::string_view passphrase, std::string_view stored) {
+  std::vector<std::string_view> parts;
+  while (parts.size() < 4) {
+    size_t dollar = stored.find('$');
+    parts.push_back(stored.substr(0, dollar));
+    if (dollar == std::string_view::npos) break;
+    stored.remove_prefix(dollar + 1);
+  }
+  if (parts.size() != 4 || parts[0] != kPassphraseScheme || parts[1].empty() ||
+      parts[1].size() > 8) {
+    return false;
+  }
+  int iterations = 0;
+  for (char c : parts[1]) {
+    if (c < '0' || c > '9') return false;
+    iterations = iterations * 10 + (c - '0');
+  }
+  if (iterations < 1 || iterations > kMaxIterations) return false;
+  std::optional<std::string> hash = Pbkdf2Hex(passphrase, parts[2], iterations);
+  return hash && ConstantTimeEquals(*hash, parts[3]);
+}
 
 std::optional<std::string> RandomHex(size_t byteCount) {
   std::vector<unsigned char> bytes(byteCount);

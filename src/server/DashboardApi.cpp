@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/Backlog.h"
+#include "server/Text.h"
 #include "server/Ticks.h"
 
 namespace server {
@@ -31,20 +32,11 @@ bool RefuseOtherMethods(const httplib::Request& request, httplib::Response& resp
   return true;
 }
 
-std::optional<int64_t> ParseId(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 }  // namespace
 
-DashboardApi::DashboardApi(ClassroomStore& store, ReportLog& reports, LogFunction log)
-    : store_(store), reports_(reports), log_(std::move(log)) {}
+DashboardApi::DashboardApi(ClassroomStore& store, ReportLog& reports, LiveEvents& live,
+                           LogFunction log)
+    : store_(store), reports_(reports), live_(live), log_(std::move(log)) {}
 
 void DashboardApi::Register(httplib::Server& http) {
   RegisterAllMethods(http, "/api/findUserProgress",
@@ -87,7 +79,9 @@ ordered_json DashboardApi::ProgressAnswer(const ClassInfo& classInfo, const Prog
   static constexpr const char* kAccess[] = {"vrViewHunt", "vrTagDive", "vrBoat", "vrSiteDive"};
   static constexpr const char* kDone[] = {"vrViewHuntDone", "vrTagDiveDone", "vrBoatDone",
                                           "vrSiteDiveDone"};
-  for (size_t i = 0; i < 4; ++i) data[kAccess[i]] = classInfo.open[i] ? 1 : 0;
+  for (size_t i = 0; i < 4; ++i) {
+    data[kAccess[i]] = classInfo.open[i] || i == static_cast<size_t>(Activity::Hunt) ? 1 : 0;
+  }
   for (size_t i = 0; i < 4; ++i) data[kDone[i]] = progress.done[i] ? 1 : 0;
   answer["data"] = std::move(data);
   return answer;
@@ -127,15 +121,21 @@ ReportOutcome DashboardApi::Apply(const ReportRequest& request, bool viaBacklog)
   std::optional<ValidReport> report = CheckReport(request, &problem);
   if (!report) return {problem.status, false, problem.message};
   std::optional<ProgressInfo> progress = store_.FindProgressByUuid(report->uuid);
-  if (!progress) return {404, false, "unknown uuid \"" + report->uuid + "\""};
-  if (!report->courseId.empty()) {
-    std::optional<ClassInfo> classInfo = store_.FindClassById(progress->classId);
-    if (!classInfo || classInfo->courseId != report->courseId) {
-      return {400, false, "course \"" + report->courseId + "\" is not this student's class"};
-    }
+  // A report must come from a member of the course it names; one that does not is refused and
+  // counted on that class's page, so the teacher sees a device reporting into the wrong class.
+  std::optional<ClassInfo> named =
+      report->courseId.empty() ? std::nullopt : store_.FindClassByCourseId(report->courseId);
+  bool member = progress && (report->courseId.empty() || (named && named->id == progress->classId));
+  if (!member) {
+    std::string reason = progress ? "a student of another class reported into this one"
+                                  : "a report came for a student who is not in this class";
+    if (named) store_.CountRefusal(named->id, reason, NowTicks());
+    if (!progress) return {404, false, "unknown uuid \"" + report->uuid + "\""};
+    return {403, false, "this student is not a member of course \"" + report->courseId + "\""};
   }
   switch (reports_.Record(progress->studentId, *report, viaBacklog, NowTicks())) {
     case RecordResult::Recorded:
+      live_.Publish(progress->classId, progress->memberId);
       return {200, true, ""};
     case RecordResult::AlreadyRecorded:
       return {200, false, ""};
@@ -168,7 +168,8 @@ void DashboardApi::HandleBacklog(const httplib::Request& request, httplib::Respo
   if (!fields) return Refuse(response, status, "a backlog", error);
   const std::string* data = FindField(*fields, "data");
   if (data == nullptr) return Refuse(response, 400, "a backlog", "missing field \"data\"");
-  std::optional<std::vector<BacklogEntry>> entries = ParseBacklog(*data, &error);
+  bool split = false;
+  std::optional<std::vector<BacklogEntry>> entries = ParseBacklog(*data, &error, &split);
   if (!entries) return Refuse(response, 400, "a backlog", error);
 
   // Each entry stands on its own: a bad one is listed and dropped (sending it again would not
@@ -200,6 +201,7 @@ void DashboardApi::HandleBacklog(const httplib::Request& request, httplib::Respo
   body["recorded"] = recorded;
   body["duplicates"] = duplicates;
   body["refused"] = refused;
+  if (split) body["split"] = true;  // the text was damaged; read entry by entry
   if (!errors.empty()) body["errors"] = std::move(errors);
   if (failed) body["error"] = "the database failed; send the backlog again";
   ReplyJson(response, failed ? 500 : 200, body);

@@ -9,6 +9,7 @@
 
 #include "server/ClassroomStore.h"
 #include "server/HttpHelpers.h"
+#include "server/LiveEvents.h"
 #include "server/ReportLog.h"
 #include "server/ReportRules.h"
 
@@ -21,18 +22,19 @@ struct ReportOutcome {
   std::string error;      ///< set when `status` is 400 or more
 };
 
-/// @brief Serves "/api/...". Non-owning: the store, log and log function must outlive it.
+/// @brief Serves "/api/...". Non-owning: the store, log and live list must outlive it.
 class DashboardApi {
  public:
-  /// @brief Answers from `store` and records into `reports`; refusals go to `log`.
-  DashboardApi(ClassroomStore& store, ReportLog& reports, LogFunction log);
+  /// @brief Answers from `store` and records into `reports`, telling `live` of each new entry;
+  /// refusals go to `log`.
+  DashboardApi(ClassroomStore& store, ReportLog& reports, LiveEvents& live, LogFunction log);
 
   /// @brief Adds every "/api" route to `http`.
   void Register(httplib::Server& http);
   /// @brief Applies one report as if it had arrived on its own.
   ReportOutcome Apply(const ReportRequest& request, bool viaBacklog);
   /// @brief The progress answer for one record: "lastData", and "data" unless `check` equals
-  /// the current "lastData".
+  /// the current "lastData". The hunt is always open (the game never gates it).
   [[nodiscard]] static nlohmann::ordered_json ProgressAnswer(const ClassInfo& classInfo,
                                                              const ProgressInfo& progress,
                                                              std::string_view check);
@@ -47,6 +49,7 @@ class DashboardApi {
 
   ClassroomStore& store_;
   ReportLog& reports_;
+  LiveEvents& live_;
   LogFunction log_;
 };
 

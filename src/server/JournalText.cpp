@@ -13,11 +13,6 @@ std::string Field(const StoredReport& report, std::string_view name) {
   return value != nullptr ? std::string(TrimBlanks(*value)) : std::string();
 }
 
-std::string Where(const StoredReport& report) {
-  std::string location = Field(report, "location");
-  return location.empty() ? std::string() : ", at " + location;
-}
-
 std::string Seconds(std::string text) {
   if (!text.empty() && text.front() == '.') text.insert(text.begin(), '0');
   return text;
@@ -57,35 +52,40 @@ JournalEntry DescribeReport(const StoredReport& report) {
   entry.when = TicksToUtcText(report.ticks);
   entry.activity = ActivityOfScene(report.sceneId);
   entry.kind = std::string(ReportKindName(report.kind));
+  entry.location = Field(report, "location");
+  entry.diveId = Field(report, "diveId");
+  entry.late = report.viaBacklog;
+  std::string& what = entry.what;
   switch (report.kind) {
     case ReportKind::InitDive:
-      entry.text = "Opened the " + entry.activity + " activity";
+      what = "Opened the " + entry.activity + " activity";
       break;
     case ReportKind::StartDive:
-      entry.text = "Started the " + entry.activity + " activity";
+      what = "Started the " + entry.activity + " activity";
       break;
     case ReportKind::EndDive:
-      entry.text = "Ended the " + entry.activity + " activity";
+      what = "Ended the " + entry.activity + " activity";
       break;
     case ReportKind::PointComplete:
-      entry.text = "Completed the " + entry.activity + " activity";
+      what = "Completed the " + entry.activity + " activity";
       break;
     case ReportKind::ViewedAnimation:
-      entry.text = "Watched cone snail hunt " + HuntNumber(Field(report, "whichAnimation")) +
-                   " for " + Seconds(Field(report, "timeWatched")) + " seconds" + Where(report);
+      what = "Watched cone snail hunt " + HuntNumber(Field(report, "whichAnimation")) + " for " +
+             Seconds(Field(report, "timeWatched")) + " seconds";
       break;
     case ReportKind::TaggedOrganism:
-      entry.text = "Tagged " + Field(report, "creatureName") + ", " +
-                   PyramidLevelName(Field(report, "pyramidLocation")) + Where(report);
+      what = "Tagged " + Field(report, "creatureName") + ", " +
+             PyramidLevelName(Field(report, "pyramidLocation"));
       break;
     case ReportKind::ViewedBoatEquipment:
-      entry.text = "Examined the " + Field(report, "equipment") + Where(report);
+      what = "Examined the " + Field(report, "equipment");
       break;
     case ReportKind::ViewedObservation:
-      entry.text = "Read an observation at " + Field(report, "site") + ": \"" +
-                   Field(report, "observation") + "\"" + Where(report);
+      what = "Read an observation at " + Field(report, "site") + ": \"" +
+             Field(report, "observation") + "\"";
       break;
   }
+  entry.text = entry.location.empty() ? what : what + ", at " + entry.location;
   return entry;
 }
 

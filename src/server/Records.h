@@ -95,6 +95,7 @@ struct StoredReport {
   ReportKind kind = ReportKind::InitDive;
   std::string sceneId;
   int64_t ticks = 0;  ///< when it happened: the game's time, or the arrival time when it sent none
+  int64_t arrivalTicks = 0;  ///< when it reached the services
   Fields fields;
   bool viaBacklog = false;
 };
@@ -106,6 +107,10 @@ struct JournalEntry {
   std::string activity;  ///< "Hunt", "Tag", "Boat", "Sites", or the scene id as sent
   std::string kind;      ///< the report kind's name, for example "taggedOrganism"
   std::string text;      ///< for example "Tagged Clownfish, Primary Consumer, at (1.0, 2.0, 3.0)"
+  std::string what;      ///< the same without the position: "Tagged Clownfish, Primary Consumer"
+  std::string location;  ///< the position as sent, for example "(1.0, 2.0, 3.0)"; may be empty
+  std::string diveId;    ///< the session it belongs to; empty for a completion
+  bool late = false;     ///< it arrived from the device's backlog of undelivered reports
 };
 
 /// @brief A member to add to a class.

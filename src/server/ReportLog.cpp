@@ -22,15 +22,6 @@ CREATE TABLE IF NOT EXISTS reports(
 CREATE INDEX IF NOT EXISTS reports_by_student ON reports(student_id, event_ticks, id);
 )sql";
 
-constexpr std::array<std::string_view, 4> kDoneColumns{"hunt_done", "tag_done", "boat_done",
-                                                       "sites_done"};
-
-std::string FieldsToJson(const Fields& fields) {
-  nlohmann::json pairs = nlohmann::json::array();
-  for (const auto& [name, value] : fields) pairs.push_back({name, value});
-  return pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 Fields FieldsFromJson(const std::string& text) {
   Fields fields;
   nlohmann::json pairs = nlohmann::json::parse(text, nullptr, false);
@@ -46,43 +37,22 @@ Fields FieldsFromJson(const std::string& text) {
 }  // namespace
 
 bool ReportLog::CreateSchema(std::string* error) {
-  auto lock = db_.Lock();
-  return db_.Exec(kSchema, error);
+  {
+    auto use = db_.Lock();
+    if (!use->Exec(kSchema, error)) return false;
+  }
+  return writer_.Start(error);
 }
 
 RecordResult ReportLog::Record(int64_t studentId, const ValidReport& report, bool viaBacklog,
                                int64_t arrivalTicks) {
-  auto lock = db_.Lock();
-  Transaction transaction(db_);
-  if (!transaction.Began()) return RecordResult::Failed;
-  Statement insert = db_.Prepare(
-      "INSERT OR IGNORE INTO reports(student_id, kind, scene_id, event_ticks, arrival_ticks, "
-      "fields, via_backlog, report_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  insert.Bind(1, studentId)
-      .Bind(2, ReportKindName(report.kind))
-      .Bind(3, report.sceneId)
-      .Bind(4, report.ticks.value_or(arrivalTicks))
-      .Bind(5, arrivalTicks)
-      .Bind(6, FieldsToJson(report.fields))
-      .Bind(7, int64_t{viaBacklog ? 1 : 0})
-      .Bind(8, report.key);
-  if (!insert.Run()) return RecordResult::Failed;
-  if (db_.Changes() == 0) return RecordResult::AlreadyRecorded;
-  if (report.completes) {
-    std::string column(kDoneColumns[static_cast<size_t>(*report.completes)]);
-    Statement mark =
-        db_.Prepare("UPDATE students SET " + column +
-                    " = 1, revision = revision + 1 WHERE id = ?1 AND " + column + " = 0");
-    mark.Bind(1, studentId);
-    if (!mark.Run()) return RecordResult::Failed;
-  }
-  return transaction.Commit() ? RecordResult::Recorded : RecordResult::Failed;
+  return writer_.Record(studentId, report, viaBacklog, arrivalTicks);
 }
 
 std::vector<StoredReport> ReportLog::Reports(int64_t studentId) {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare(
-      "SELECT id, kind, scene_id, event_ticks, fields, via_backlog FROM reports "
+  auto use = db_.Lock();
+  Statement query = use->Prepare(
+      "SELECT id, kind, scene_id, event_ticks, fields, via_backlog, arrival_ticks FROM reports "
       "WHERE student_id = ?1 ORDER BY event_ticks, id");
   query.Bind(1, studentId);
   std::vector<StoredReport> reports;
@@ -96,6 +66,28 @@ std::vector<StoredReport> ReportLog::Reports(int64_t studentId) {
     report.ticks = query.Int(3);
     report.fields = FieldsFromJson(query.Text(4));
     report.viaBacklog = query.Int(5) != 0;
+    report.arrivalTicks = query.Int(6);
+    reports.push_back(std::move(report));
+  }
+  return reports;
+}
+
+std::vector<StoredReport> ReportLog::Outline(int64_t studentId) {
+  auto use = db_.Lock();
+  Statement query = use->Prepare(
+      "SELECT kind, scene_id, event_ticks, arrival_ticks, via_backlog FROM reports "
+      "WHERE student_id = ?1 ORDER BY event_ticks, id");
+  query.Bind(1, studentId);
+  std::vector<StoredReport> reports;
+  while (query.Next()) {
+    std::optional<ReportKind> kind = ReportKindFromName(query.Text(0));
+    if (!kind) continue;
+    StoredReport report;
+    report.kind = *kind;
+    report.sceneId = query.Text(1);
+    report.ticks = query.Int(2);
+    report.arrivalTicks = query.Int(3);
+    report.viaBacklog = query.Int(4) != 0;
     reports.push_back(std::move(report));
   }
   return reports;
@@ -107,9 +99,25 @@ std::vector<JournalEntry> ReportLog::Journal(int64_t studentId) {
   return entries;
 }
 
+int64_t ReportLog::CountFor(int64_t studentId) {
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT COUNT(*) FROM reports WHERE student_id = ?1");
+  query.Bind(1, studentId);
+  return query.Next() ? query.Int(0) : 0;
+}
+
+int64_t ReportLog::LateCount(int64_t classId) {
+  auto use = db_.Lock();
+  Statement query = use->Prepare(
+      "SELECT COUNT(*) FROM reports r JOIN students s ON s.id = r.student_id "
+      "WHERE s.class_id = ?1 AND r.via_backlog = 1");
+  query.Bind(1, classId);
+  return query.Next() ? query.Int(0) : 0;
+}
+
 int64_t ReportLog::Count() {
-  auto lock = db_.Lock();
-  Statement query = db_.Prepare("SELECT COUNT(*) FROM reports");
+  auto use = db_.Lock();
+  Statement query = use->Prepare("SELECT COUNT(*) FROM reports");
   return query.Next() ? query.Int(0) : 0;
 }
 

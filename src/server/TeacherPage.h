@@ -1,46 +1,37 @@
 #pragma once
-// The teacher page, "GET /" and below: sign-in with the teacher token, the class list, and a
-// class page with its students' journals and the controls for access and region.
+// The teacher page, "GET /" and below: sign-in and sign-out, the class list, the class at a
+// glance with its live updates, one page per student, and the activity and region controls.
+// The roster and the accounts have pages of their own (RosterPage, AccountPage).
 
 #include <httplib.h>
 
-#include <string>
-
-#include "server/ClassroomStore.h"
-#include "server/HttpHelpers.h"
-#include "server/ReportLog.h"
-#include "server/TeacherAuth.h"
+#include "server/PageTools.h"
 
 namespace server {
 
-/// @brief Serves the teacher page. Non-owning: store, log and auth must outlive it.
+/// @brief Serves the teacher page. Non-owning: the context's parts must outlive it.
 class TeacherPage {
  public:
-  /// @brief Shows `store` and `reports` to whoever `auth` accepts; changes go to `log`.
-  TeacherPage(ClassroomStore& store, ReportLog& reports, TeacherAuth& auth, LogFunction log);
+  /// @brief Shows and changes what `context` holds.
+  explicit TeacherPage(PageContext context) : context_(std::move(context)) {}
 
   /// @brief Adds the page's routes to `http`.
   void Register(httplib::Server& http);
+  /// @brief Whether a request target is a live page's stream (which stays open).
+  [[nodiscard]] static bool IsStream(std::string_view target) noexcept;
 
  private:
-  // The token the request presents when it is the teacher's; otherwise answers 401 (with the
-  // sign-in form) and gives none.
-  std::optional<std::string> Authorize(const httplib::Request& request,
-                                       httplib::Response& response);
-  // Changes also need the form guard, unless the token came as a Bearer header; answers 403.
-  bool GuardAccepted(const httplib::Request& request, httplib::Response& response,
-                     const Fields& fields, const std::string& token);
   void ShowClasses(const httplib::Request& request, httplib::Response& response);
+  void AddClass(const httplib::Request& request, httplib::Response& response);
   void ShowClass(const httplib::Request& request, httplib::Response& response);
+  void StreamClass(const httplib::Request& request, httplib::Response& response);
+  void ShowStudent(const httplib::Request& request, httplib::Response& response);
   void SignIn(const httplib::Request& request, httplib::Response& response);
   void SignOut(const httplib::Request& request, httplib::Response& response);
   void ChangeAccess(const httplib::Request& request, httplib::Response& response);
   void ChangeRegion(const httplib::Request& request, httplib::Response& response);
 
-  ClassroomStore& store_;
-  ReportLog& reports_;
-  TeacherAuth& auth_;
-  LogFunction log_;
+  PageContext context_;
 };
 
 }  // namespace server

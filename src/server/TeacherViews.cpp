@@ -1,81 +1,40 @@
 #include "server/TeacherViews.h"
 
+#include "server/Ticks.h"
+
 namespace server {
 namespace {
 
+// Large targets for fingers on a tablet, a visible focus ring for the keyboard, and a grid that
+// scrolls sideways on a narrow screen instead of squeezing.
 constexpr std::string_view kStyle =
-    "body{font-family:sans-serif;margin:2em;max-width:60em;color:#123}"
-    "table{border-collapse:collapse}td,th{border:1px solid #9ab;padding:.3em .6em;"
-    "text-align:left}header{display:flex;justify-content:space-between;align-items:center}"
-    "ol.journal{font-size:.95em}time{color:#567;margin-right:.6em}"
-    ".open{color:#070}.locked{color:#a00}form.inline{display:inline}";
+    "body{font-family:sans-serif;margin:0 auto;padding:1em;max-width:70em;color:#123;"
+    "line-height:1.4}header{display:flex;flex-wrap:wrap;gap:.5em 1em;justify-content:"
+    "space-between;align-items:center}nav{display:flex;flex-wrap:wrap;gap:.5em;align-items:"
+    "center}a,button,input,select{font-size:1em}button,input[type=submit]{min-height:2.6em;"
+    "padding:.3em 1em;cursor:pointer}input,select{min-height:2.4em;padding:.2em .4em}"
+    ":focus-visible{outline:3px solid #e80;outline-offset:2px}.scroll{overflow-x:auto}"
+    "table{border-collapse:collapse}td,th{border:1px solid #9ab;padding:.4em .6em;"
+    "text-align:left;vertical-align:top}caption{text-align:left;font-weight:bold;"
+    "padding:.4em 0}.notice{background:#e6f4ea;border-left:5px solid #070;padding:.6em 1em}"
+    ".warn{background:#fdecea;border-left:5px solid #a00;padding:.6em 1em}"
+    ".open,.completed{color:#070}.locked{color:#a00}.playing{color:#05a;font-weight:bold}"
+    ".ended{color:#654}.not-started{color:#777}time{color:#567}td time{display:block;"
+    "font-size:.85em}form.inline{display:inline}fieldset{border:1px solid #9ab;margin:1em 0}"
+    "label{margin-right:.6em}ol.journal{padding-left:1.4em}details{display:inline}"
+    "summary{cursor:pointer;color:#05a}.skip{position:absolute;left:-9999px}"
+    ".skip:focus{left:1em;top:1em;background:#fff;padding:.4em}";
 
-std::string Frame(std::string_view title, std::string_view body, bool signedIn,
-                  std::string_view guard) {
-  std::string html = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                     EscapeHtml(title) + " - Reefscope</title><style>" + std::string(kStyle) +
-                     "</style></head><body><header><h1>" + EscapeHtml(title) + "</h1>";
-  if (signedIn) {
-    html +=
-        "<nav><a href=\"/\">All classes</a> <form class=\"inline\" method=\"post\" "
-        "action=\"/logout\"><input type=\"hidden\" name=\"guard\" value=\"" +
-        EscapeHtml(guard) + "\"><button>Sign out</button></form></nav>";
+std::string Nav(const Viewer& viewer) {
+  std::string html = "<nav aria-label=\"Main\"><a href=\"/\">Classes</a>";
+  if (viewer.IsSetUp()) html += " <a href=\"/accounts\">Teacher accounts</a>";
+  if (viewer.sessionId) {
+    html += " <a href=\"/sessions\">Sessions</a> <span>" +
+            EscapeHtml(viewer.IsSetUp() ? "Signed in for set-up" : "Signed in as " + viewer.name) +
+            "</span> <form class=\"inline\" method=\"post\" action=\"/logout\">" +
+            GuardField(viewer) + "<button>Sign out</button></form>";
   }
-  html += "</header>" + std::string(body) + "</body></html>";
-  return html;
-}
-
-std::string GuardField(std::string_view guard) {
-  return "<input type=\"hidden\" name=\"guard\" value=\"" + EscapeHtml(guard) + "\">";
-}
-
-std::string ClassPath(const ClassInfo& info) {
-  return "/class/" + EscapeHtml(info.code);
-}
-
-std::string RegionForm(const ClassInfo& info, std::string_view guard) {
-  std::string html = "<form method=\"post\" action=\"" + ClassPath(info) + "/region\">" +
-                     GuardField(guard) + "<label>Region <select name=\"region\">";
-  for (std::string_view region : kRegions) {
-    html += "<option" + std::string(region == info.region ? " selected" : "") + ">" +
-            EscapeHtml(region) + "</option>";
-  }
-  return html + "</select></label> <button>Set region</button></form>";
-}
-
-std::string AccessTable(const ClassInfo& info, std::string_view guard) {
-  std::string html = "<table><tr><th>Activity</th><th>Students may enter</th><th></th></tr>";
-  for (Activity activity : kActivities) {
-    bool open = info.open[static_cast<size_t>(activity)];
-    html += "<tr><td>" + EscapeHtml(ActivityName(activity)) + "</td><td class=\"" +
-            (open ? "open\">Unlocked" : "locked\">Locked") + "</td><td><form method=\"post\" " +
-            "action=\"" + ClassPath(info) + "/access\">" + GuardField(guard) +
-            "<input type=\"hidden\" name=\"activity\" value=\"" +
-            EscapeHtml(ActivityCode(activity)) + "\"><input type=\"hidden\" name=\"open\" " +
-            "value=\"" + (open ? "0" : "1") + "\"><button>" + (open ? "Lock" : "Unlock") +
-            "</button></form></td></tr>";
-  }
-  return html + "</table>";
-}
-
-std::string DoneList(const MemberView& view) {
-  if (!view.progress) return "not signed in to the game yet";
-  std::string done;
-  for (Activity activity : kActivities) {
-    if (!view.progress->done[static_cast<size_t>(activity)]) continue;
-    done += (done.empty() ? "" : ", ") + EscapeHtml(ActivityName(activity));
-  }
-  return done.empty() ? "none yet" : done;
-}
-
-std::string Journal(const MemberView& view) {
-  if (view.journal.empty()) return "<p>No reports yet.</p>";
-  std::string html = "<ol class=\"journal\">";
-  for (const JournalEntry& entry : view.journal) {
-    html += "<li><time>" + EscapeHtml(entry.when) + "</time>" + EscapeHtml(entry.activity) + ": " +
-            EscapeHtml(entry.text) + "</li>";
-  }
-  return html + "</ol>";
+  return html + "</nav>";
 }
 
 }  // namespace
@@ -107,56 +66,94 @@ std::string EscapeHtml(std::string_view text) {
   return escaped;
 }
 
+std::string TimeHtml(int64_t ticks) {
+  return "<time datetime=\"" + TicksToIso(ticks) + "\">" + EscapeHtml(TicksToUtcText(ticks)) +
+         "</time>";
+}
+
+std::string GuardField(const Viewer& viewer) {
+  return "<input type=\"hidden\" name=\"guard\" value=\"" + EscapeHtml(viewer.guard) + "\">";
+}
+
+std::string Frame(std::string_view title, std::string_view body, const Viewer* viewer,
+                  std::string_view notice) {
+  std::string html =
+      "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width, initial-scale=1\"><title>" +
+      EscapeHtml(title) + " - Reefscope</title><style>" + std::string(kStyle) +
+      "</style><script src=\"/page.js\" defer></script></head><body><a class=\"skip\" "
+      "href=\"#main\">Skip to the content</a><header><h1>" +
+      EscapeHtml(title) + "</h1>";
+  if (viewer != nullptr) html += Nav(*viewer);
+  html += "</header><main id=\"main\">";
+  if (!notice.empty()) {
+    html += "<p class=\"notice\" role=\"status\">" + EscapeHtml(notice) + "</p>";
+  }
+  html += std::string(body) + "</main></body></html>";
+  return html;
+}
+
 std::string LoginPage(std::string_view message) {
   std::string body;
-  if (!message.empty()) body += "<p class=\"locked\">" + EscapeHtml(message) + "</p>";
+  if (!message.empty()) body += "<p class=\"warn\" role=\"alert\">" + EscapeHtml(message) + "</p>";
   body +=
-      "<p>Enter the teacher token that the classroom services printed when they first "
-      "started.</p><form method=\"post\" action=\"/login\"><label>Teacher token "
-      "<input type=\"password\" name=\"token\" autocomplete=\"current-password\" "
-      "autofocus></label> <button>Sign in</button></form>";
-  return Frame("Teacher sign-in", body, false, "");
+      "<form method=\"post\" action=\"/login\"><fieldset><legend>Teacher</legend>"
+      "<p><label for=\"name\">Name</label> <input id=\"name\" name=\"name\" "
+      "autocomplete=\"username\" autofocus></p><p><label for=\"passphrase\">Passphrase</label> "
+      "<input id=\"passphrase\" type=\"password\" name=\"passphrase\" "
+      "autocomplete=\"current-password\"></p><p><button>Sign in</button></p></fieldset></form>"
+      "<form method=\"post\" action=\"/login\"><fieldset><legend>Setting up the services"
+      "</legend><p>The set-up token is the one the classroom services printed when they first "
+      "started. Use it to make the teacher accounts.</p><p><label for=\"token\">Set-up token"
+      "</label> <input id=\"token\" type=\"password\" name=\"token\" "
+      "autocomplete=\"off\"></p><p><button>Sign in for set-up</button></p></fieldset></form>";
+  return Frame("Teacher sign-in", body, nullptr);
 }
 
-std::string ClassListPage(const std::vector<ClassSummary>& classes, std::string_view guard) {
-  std::string body;
-  if (classes.empty()) {
-    body = "<p>No classes yet. Add one with reefscope-server --add-class.</p>";
-  } else {
-    body =
-        "<table><tr><th>Code</th><th>Class</th><th>Teacher</th><th>Students</th>"
-        "<th>Region</th></tr>";
-    for (const ClassSummary& summary : classes) {
-      body += "<tr><td><a href=\"" + ClassPath(summary.info) + "\">" +
-              EscapeHtml(summary.info.code) + "</a></td><td>" + EscapeHtml(summary.info.title) +
-              "</td><td>" + EscapeHtml(summary.teacher) + "</td><td>" +
-              std::to_string(summary.students) + "</td><td>" + EscapeHtml(summary.info.region) +
-              "</td></tr>";
+std::string MessagePage(std::string_view title, std::string_view message, const Viewer* viewer) {
+  return Frame(title, "<p class=\"warn\" role=\"alert\">" + EscapeHtml(message) + "</p>", viewer);
+}
+
+std::string_view PageScript() noexcept {
+  return R"js(// Times in the reader's own time zone, and the class grid kept live while the page is open.
+(function () {
+  'use strict';
+  function localTimes(root) {
+    root.querySelectorAll('time[datetime]').forEach(function (t) {
+      var when = new Date(t.getAttribute('datetime'));
+      if (isNaN(when)) return;
+      t.title = t.getAttribute('datetime');
+      t.textContent = when.toLocaleString([], {dateStyle: 'medium', timeStyle: 'short'});
+    });
+  }
+  localTimes(document);
+  var grid = document.querySelector('[data-live]');
+  if (!grid || !window.EventSource) return;
+  var status = document.getElementById('live-status');
+  var source = new EventSource(grid.getAttribute('data-live'));
+  function say(text) { if (status) status.textContent = text; }
+  source.onopen = function () { say('Live: changes appear as they happen.'); };
+  source.onerror = function () { say('Live updates paused; reconnecting...'); };
+  function replace(message) {
+    var old = document.getElementById(message.id);
+    if (old) {
+      old.outerHTML = message.html;
+    } else if (message.into) {
+      var parent = document.getElementById(message.into);
+      if (parent) parent.insertAdjacentHTML('beforeend', message.html);
     }
-    body += "</table>";
+    var now = document.getElementById(message.id);
+    if (now) localTimes(now);
   }
-  return Frame("Classes", body, true, guard);
-}
-
-std::string ClassPage(const ClassInfo& info, const std::vector<MemberView>& members,
-                      std::string_view guard) {
-  std::string body = "<p>Class code <strong>" + EscapeHtml(info.code) + "</strong>, course " +
-                     EscapeHtml(info.courseId) + ". Region: <strong>" + EscapeHtml(info.region) +
-                     "</strong></p>" + RegionForm(info, guard) + "<h2>Activities</h2>" +
-                     AccessTable(info, guard) + "<h2>Students</h2>";
-  if (members.empty()) body += "<p>No members yet.</p>";
-  for (const MemberView& view : members) {
-    body += "<section id=\"member-" + std::to_string(view.member.id) + "\"><h3>" +
-            EscapeHtml(view.member.FullName()) +
-            (view.member.role == MemberRole::Teacher ? " (teacher)" : "") +
-            "</h3><p>Completed: " + DoneList(view) + "</p>" + Journal(view) + "</section>";
-  }
-  return Frame(info.title, body, true, guard);
-}
-
-std::string MessagePage(std::string_view title, std::string_view message, bool signedIn,
-                        std::string_view guard) {
-  return Frame(title, "<p>" + EscapeHtml(message) + "</p>", signedIn, guard);
+  source.addEventListener('row', function (e) { replace(JSON.parse(e.data)); });
+  source.addEventListener('remove', function (e) {
+    var old = document.getElementById(JSON.parse(e.data).id);
+    if (old) old.remove();
+  });
+  source.addEventListener('reload', function () { source.close(); location.reload(); });
+  source.addEventListener('end', function () { source.close(); say('Signed out.'); });
+})();
+)js";
 }
 
 }  // namespace server

@@ -1,43 +1,33 @@
 #pragma once
-// The teacher page's HTML: every value from the database or a request is escaped here.
+// The teacher page's frame and its small pages. Every value from the database or a request is
+// escaped on its way into HTML; the pages work without scripts, and the one script only shows
+// times in the reader's time zone and keeps the class grid live.
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "server/Records.h"
+#include "server/TeacherAuth.h"
 
 namespace server {
 
 /// @brief `text` with &, <, >, " and ' replaced by HTML character references.
 [[nodiscard]] std::string EscapeHtml(std::string_view text);
-
-/// @brief A class as the class list shows it.
-struct ClassSummary {
-  ClassInfo info;
-  std::string teacher;  ///< the first teacher's full name; empty when the class has none
-  size_t students = 0;
-};
-
-/// @brief A member as the class page shows it: progress (once they have asked for it) and
-/// journal.
-struct MemberView {
-  MemberInfo member;
-  std::optional<ProgressInfo> progress;
-  std::vector<JournalEntry> journal;
-};
-
+/// @brief A time element the script turns into the reader's time zone (UTC without scripts).
+[[nodiscard]] std::string TimeHtml(int64_t ticks);
+/// @brief The hidden field that carries the viewer's form guard.
+[[nodiscard]] std::string GuardField(const Viewer& viewer);
+/// @brief A whole page: head, the navigation for `viewer` (none: signed out), an optional
+/// confirmation `notice`, and `body`.
+[[nodiscard]] std::string Frame(std::string_view title, std::string_view body, const Viewer* viewer,
+                                std::string_view notice = "");
 /// @brief The sign-in page; `message` (may be empty) explains a refusal.
 [[nodiscard]] std::string LoginPage(std::string_view message);
-/// @brief The list of classes. `guard` goes into the page's forms.
-[[nodiscard]] std::string ClassListPage(const std::vector<ClassSummary>& classes,
-                                        std::string_view guard);
-/// @brief One class: region and access controls, members with their progress and journals.
-[[nodiscard]] std::string ClassPage(const ClassInfo& info, const std::vector<MemberView>& members,
-                                    std::string_view guard);
-/// @brief A short page for a refused or failed teacher request.
+/// @brief A short page for a refused or failed request.
 [[nodiscard]] std::string MessagePage(std::string_view title, std::string_view message,
-                                      bool signedIn, std::string_view guard);
+                                      const Viewer* viewer);
+
+/// @brief The page script, served as "/page.js".
+[[nodiscard]] std::string_view PageScript() noexcept;
 
 }  // namespace server

@@ -72,4 +72,14 @@ bool HasNoControlCharacters(std::string_view text) noexcept {
   return true;
 }
 
+std::optional<int64_t> ParseId(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace server

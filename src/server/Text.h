@@ -1,6 +1,8 @@
 #pragma once
 // Small text helpers shared by the classroom services.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,8 @@ namespace server {
 [[nodiscard]] std::string AsciiLower(std::string_view text);
 /// @brief Whether `text` has no control characters (below U+0020, or U+007F).
 [[nodiscard]] bool HasNoControlCharacters(std::string_view text) noexcept;
+/// @brief The record id `text` spells: one to eighteen decimal digits and nothing else (so that
+/// it always fits), else nothing.
+[[nodiscard]] std::optional<int64_t> ParseId(std::string_view text) noexcept;
 
 }  // namespace server

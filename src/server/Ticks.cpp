@@ -27,7 +27,9 @@ std::optional<int64_t> ParseTicks(std::string_view text) noexcept {
   return value;
 }
 
-std::string TicksToUtcText(int64_t ticks) {
+namespace {
+
+std::string Format(int64_t ticks, const char* pattern) {
   using namespace std::chrono;
   if (ticks < 0) ticks = 0;
   if (ticks > kMaxTicks) ticks = kMaxTicks;
@@ -37,10 +39,19 @@ std::string TicksToUtcText(int64_t ticks) {
   const sys_days firstDay{year{1} / January / 1};
   year_month_day date{firstDay + days{dayCount}};
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d UTC", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), int(inDay / 3600),
-                int(inDay / 60 % 60), int(inDay % 60));
+  std::snprintf(text, sizeof text, pattern, int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
   return text;
+}
+
+}  // namespace
+
+std::string TicksToUtcText(int64_t ticks) {
+  return Format(ticks, "%04d-%02u-%02u %02d:%02d:%02d UTC");
+}
+
+std::string TicksToIso(int64_t ticks) {
+  return Format(ticks, "%04d-%02u-%02uT%02d:%02d:%02dZ");
 }
 
 }  // namespace server

@@ -19,5 +19,7 @@ inline constexpr int64_t kMaxTicks = 3155378975999999999LL;
 [[nodiscard]] std::optional<int64_t> ParseTicks(std::string_view text) noexcept;
 /// @brief A readable UTC date and time, for example "2024-05-01 09:30:12 UTC".
 [[nodiscard]] std::string TicksToUtcText(int64_t ticks);
+/// @brief The same time in ISO 8601, for machines: "2024-05-01T09:30:12Z".
+[[nodiscard]] std::string TicksToIso(int64_t ticks);
 
 }  // namespace server

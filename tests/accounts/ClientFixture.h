@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "accounts/TidemarkAccounts.h"
+#include "platform/base/Event.h"
 #include "platform/core/Application.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -59,18 +63,36 @@ class ClientFixture : public ::testing::Test {
 
   /// @brief Notes each event as "<name>@<frame>".
   void Record(TidemarkAccounts& client) {
+    Record(client.onTidemarkUserLoggedIn, client.onTidemarkUserLoggedOut,
+           client.onTidemarkGotClassData, client.onTidemarkUserLoginError);
+  }
+  /// @brief Notes a client's sign-in ("in"), sign-out ("out"), class data ("data") and errors
+  /// ("error:<message>") as "<name>@<frame>".
+  void Record(platform::Event<>& in, platform::Event<>& out, platform::Event<>& data,
+              platform::Event<const std::string&>& error) {
     auto note = [this](std::string what) {
       events.push_back(what + "@" + std::to_string(platform::Time::frameCount()));
     };
-    client.onTidemarkUserLoggedIn.Subscribe([note] { note("in"); });
-    client.onTidemarkUserLoggedOut.Subscribe([note] { note("out"); });
-    client.onTidemarkGotClassData.Subscribe([note] { note("data"); });
-    client.onTidemarkUserLoginError.Subscribe(
-        [note](const std::string& message) { note("error:" + message); });
+    in.Subscribe([note] { note("in"); });
+    out.Subscribe([note] { note("out"); });
+    data.Subscribe([note] { note("data"); });
+    error.Subscribe([note](const std::string& message) { note("error:" + message); });
   }
 
   /// @brief The event log so far, emptied.
   std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
+
+  /// @brief Runs frames, letting real time pass (for answers over a real socket), until `done`
+  /// holds; false after five seconds.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      engine.Tick(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
 
   /// @brief The frame the next Tick runs, as events report it.
   [[nodiscard]] static std::string NextFrame() {

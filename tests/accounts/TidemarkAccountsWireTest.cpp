@@ -1,10 +1,7 @@
 // The class-code client over real HTTP against an account service on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 #include "ClientFixture.h"
 #include "platform/net/CurlTransport.h"
@@ -22,17 +19,6 @@ namespace {
 class TidemarkAccountsWireTest : public ClientFixture {
  protected:
   void SetUp() override { Http::SetTransport(std::make_unique<CurlTransport>()); }
-
-  // Runs frames, letting real time pass, until `done` holds; false after five seconds.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine.Tick(1.0f / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
 
   LoopbackServer server;
 };

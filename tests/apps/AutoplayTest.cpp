@@ -2,88 +2,43 @@
 // against classroom services started here, and the student's journal holds what happened.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "server/ClassroomServer.h"
+#include "GameProgram.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using apps_test::GameRun;
+using apps_test::Occurrences;
+using apps_test::RunGame;
 
-RunResult RunGame(const std::string& args) {
-  const std::string cmd = std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args + " 2>&1";
-  RunResult r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-class AutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("reefscope-autoplay-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    server::ServerOptions o;
-    o.databasePath = (dir / "classroom.db").string();
-    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
-    services = std::make_unique<server::ClassroomServer>(o);
-    std::string error;
-    ASSERT_TRUE(services->Start(&error)) << error;
-  }
-  void TearDown() override {
-    services->Stop();
-    std::filesystem::remove_all(dir);
-  }
-  std::string Args(const std::string& extra) const {
-    return "--accounts-url " + services->AccountsUrl() + " --dashboard-url " +
-           services->DashboardUrl() + " --data-dir " + (dir / "game").string() + " " + extra;
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<server::ClassroomServer> services;
-};
+class AutoplayTest : public apps_test::ClassroomTest {};
 
 TEST_F(AutoplayTest, AStudentSignsInPlaysTheDiveAndTheJournalHoldsIt) {
-  const RunResult run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));
+  const GameRun run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("autopilot: done"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("/taggedOrganism"), std::string::npos) << run.output;
   // The journal of the student who played holds the dive and its tags.
-  httplib::Client client("127.0.0.1", services->Port());
-  httplib::MultipartFormDataItems form{{"quick_code", "reef5", "", ""}};
-  auto roster = client.Post("/quick_class", form);
-  ASSERT_TRUE(roster);
-  const auto answer = nlohmann::json::parse(roster->body);
-  std::string kai;
-  for (const auto& s : answer["students"])
-    if (s["first_name"] == "Kai") kai = s["id"].dump();
-  const auto journal = services->Journal(answer["course"]["course_id"].get<std::string>(), kai);
+  ASSERT_NO_FATAL_FAILURE(FindKai());
   int tags = 0, dives = 0;
-  for (const auto& e : journal) {
+  for (const auto& e : Journal()) {
     tags += e.kind == "taggedOrganism";
     dives += e.activity == "Tag";
   }
-  EXPECT_GE(tags, 5) << services->JournalText(answer["course"]["course_id"], kai);
+  EXPECT_GE(tags, 5) << JournalText();
   EXPECT_GT(dives, tags) << "the dive's start and end are in the journal too";
 }
 
 TEST_F(AutoplayTest, IdleDiverSeesTheLowOxygenWarningAndTheTimedEnd) {
-  const RunResult run = RunGame(Args("--autoplay=idle"));
+  const GameRun run = RunGame(Args("--autoplay=idle"));
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t warning = run.output.find("Low oxygen warning!");
   const size_t end = run.output.find("/vrEndDive");
@@ -95,21 +50,40 @@ TEST_F(AutoplayTest, IdleDiverSeesTheLowOxygenWarningAndTheTimedEnd) {
   EXPECT_EQ(run.output.find("/taggedOrganism"), std::string::npos);
 }
 
-size_t Occurrences(const std::string& text, const std::string& fragment) {
-  size_t n = 0;
-  for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-    ++n;
-  return n;
+TEST_F(AutoplayTest, TheStudentReadsEveryObservationOfBothSitesIntoTheJournal) {
+  const GameRun run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The demo class dives the INDO-PACIFIC: its healthy site, then its unhealthy one.
+  std::ifstream file(std::string(REEFSCOPE_SOURCE_DIR) + "/content/data/DiveSiteSet.json");
+  const auto region = nlohmann::json::parse(file)["regionData"][1]["siteData"];
+  std::vector<std::string> expected;
+  for (const auto& site : region) {
+    const std::string name = site["siteName"];
+    // The buoy names the site being dived, one word a line.
+    std::string buoy = name;
+    std::replace(buoy.begin(), buoy.end(), ' ', '|');
+    EXPECT_NE(run.output.find("StatusText: DIVE SITE:|" + buoy), std::string::npos) << name;
+    for (const auto& observation : site["siteObservations"]) {
+      EXPECT_NE(run.output.find("Content: " + observation.get<std::string>()), std::string::npos);
+      expected.push_back("Read an observation at " + name + ": \"" +
+                         observation.get<std::string>() + "\"");
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(FindKai());
+  std::vector<std::string> read;
+  for (const std::string& text : Entries("viewedObservation"))
+    read.push_back(text.substr(0, text.rfind(", at (")));
+  EXPECT_EQ(read, expected) << "one entry per observation, each with its own site";
 }
 
 TEST_F(AutoplayTest, AMistypedCodeRememberedFromAnEarlierRunIsTriedAgainWithTheRightOne) {
   // The mistyped code is stored before the service says it matches no class.
-  const RunResult mistyped = RunGame(Args("--autoplay --class-code ZZ9ZZ"));
+  const GameRun mistyped = RunGame(Args("--autoplay --class-code ZZ9ZZ"));
   EXPECT_EQ(mistyped.status, 1) << mistyped.output;
   EXPECT_NE(mistyped.output.find("the class code ZZ9ZZ matches no class"), std::string::npos)
       << mistyped.output;
 
-  const RunResult run = RunGame(Args("--autoplay"));
+  const GameRun run = RunGame(Args("--autoplay"));
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t invalid = run.output.find("Title: INVALID VR EXPERIENCE CODE: ZZ9ZZ");
   const size_t again = run.output.find("clicks TRY AGAIN");
@@ -139,7 +113,7 @@ TEST_F(AutoplayTest, PlayerIsFoundAsTheListShowsNamesOrRefusedAtOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.player);
     std::filesystem::remove_all(dir / "game");
-    const RunResult run = RunGame(
+    const GameRun run = RunGame(
         Args("--autoplay=idle --max-seconds 20 --player \"" + std::string(c.player) + "\""));
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
     if (c.status == 0) {
@@ -152,16 +126,44 @@ TEST_F(AutoplayTest, PlayerIsFoundAsTheListShowsNamesOrRefusedAtOnce) {
 }
 
 TEST_F(AutoplayTest, WithoutTheAutopilotTheProgramSaysWhyNothingHappens) {
-  const RunResult run = RunGame(Args("--max-seconds 1"));
+  const GameRun run = RunGame(Args("--max-seconds 1"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(Occurrences(run.output, "No window and no --autoplay"), 1u) << run.output;
   EXPECT_NE(run.output.find("Add --autoplay to let the autopilot"), std::string::npos);
 }
 
 TEST_F(AutoplayTest, BadOptionsAreRefusedClearly) {
-  const RunResult run = RunGame("--platform moon");
+  const GameRun run = RunGame("--platform moon");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("--platform takes desktop, android or web"), std::string::npos);
+}
+
+TEST_F(AutoplayTest, OnTheBoatEveryInstrumentReadsTheRegionsWaterAndIsJournalledOnce) {
+  const GameRun run = RunGame(Args("--autoplay --player \"Kai Nakamura\""));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The demo class studies the INDO-PACIFIC: its boat site's water.
+  for (const char* reading :
+       {"The water is 29 °C", "The water's pH is 8.1", "The water's salinity is 34 ppt",
+        "The water has 6.3 mg/L of dissolved oxygen.",
+        "The water is very clear and deep blue; you can see the reef far below the boat.",
+        "Checking item before the dive."})
+    EXPECT_NE(run.output.find(reading), std::string::npos) << reading << "\n" << run.output;
+  ASSERT_NO_FATAL_FAILURE(FindKai());
+  std::multiset<std::string> examined;
+  bool completed = false;
+  for (const auto& e : Journal()) {
+    if (e.kind == "viewedBoatEquipment") examined.insert(e.text.substr(0, e.text.find(',')));
+    completed |= e.activity == "Boat" && e.text.find("Completed") != std::string::npos;
+  }
+  const std::multiset<std::string> expected = {"Examined the Thermometer",
+                                               "Examined the pH Meter",
+                                               "Examined the Refractometer",
+                                               "Examined the Turbidity Tube",
+                                               "Examined the Dissolved Oxygen Meter",
+                                               "Examined the Scuba Tank",
+                                               "Examined the Water Sample Bottles"};
+  EXPECT_EQ(examined, expected);
+  EXPECT_TRUE(completed);
 }
 
 }  // namespace

@@ -196,11 +196,15 @@ std::optional<std::string> ReportOf(const std::string& line) {
 }
 
 // The services' name of each kind of report.
-const std::map<std::string, std::string> kKinds = {{"POST /vrStartDive", "initDive"},
-                                                   {"PUT /vrStartDive", "startDive"},
-                                                   {"PUT /vrEndDive", "endDive"},
-                                                   {"POST /vrPointComplete", "pointComplete"},
-                                                   {"POST /taggedOrganism", "taggedOrganism"}};
+const std::map<std::string, std::string> kKinds = {
+    {"POST /vrStartDive", "initDive"},
+    {"PUT /vrStartDive", "startDive"},
+    {"PUT /vrEndDive", "endDive"},
+    {"POST /vrPointComplete", "pointComplete"},
+    {"POST /viewedAnimation", "viewedAnimation"},
+    {"POST /taggedOrganism", "taggedOrganism"},
+    {"POST /viewedBoatEquipment", "viewedBoatEquipment"},
+    {"POST /viewedObservation", "viewedObservation"}};
 
 class FaultTest : public ::testing::Test {
  protected:

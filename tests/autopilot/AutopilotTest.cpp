@@ -97,6 +97,39 @@ TEST_F(TranscriptTest, FailuresAreNamedAfterTheServiceThatFailed) {
   Http::Shutdown();
 }
 
+TEST_F(TranscriptTest, SignInCodesAndTokensNeverReachTheTranscript) {
+  Config::Set("google.apisBase", "https://google.reef.test");
+  Config::Set("google.classroomBase", "https://classroom.reef.test");
+  auto owned = std::make_unique<FakeTransport>();
+  FakeTransport& fake = *owned;
+  Http::SetTransport(std::make_unique<ReportingTransport>(
+      std::move(owned), [this](const std::string& line) { transcript.Say(line); }));
+  Http::Transport().Start(WebRequest::PostRaw(
+      "https://google.reef.test/oauth2/v4/token",
+      "code=4%2F0AbSecret&client_id=id&redirect_uri=r&grant_type=authorization_code",
+      "application/x-www-form-urlencoded"));
+  Http::Transport().Start(
+      WebRequest::Get("https://classroom.reef.test/v1/courses?pageToken=SecretPage"));
+  fake.Respond(0, 400);
+  // A code pasted into a code field is shown as stars.
+  SceneObject& field = SceneObject::Create("GoogleCodeInput");
+  auto& input = field.AddComponent<InputField>();
+  input.contentType = InputField::ContentType::Password;
+  input.textComponent = &AddText("Text", "", &field);
+  input.SetText("4/0AbSecret");
+  Http::Transport().DeliverFinished();
+  Frames(6);
+
+  EXPECT_EQ(transcript.lines(), (std::vector<std::string>{
+                                    "google    <- POST /oauth2/v4/token",
+                                    "google    <- GET /v1/courses",
+                                    "google    !! /oauth2/v4/token failed: status 400",
+                                    "Text: ***********",
+                                }));
+  Http::Shutdown();
+  Config::Reset();
+}
+
 // The demo class on real services, and the autopilot at the controls of the real menu.
 class AutopilotTest : public ::testing::Test {
  protected:

@@ -1,22 +1,17 @@
 #pragma once
-// A small dive scene built from a description, a signed-in player whose reports land in an
-// in-process transport, and the student's hands: aim the gaze, press, hold, release.
+// A small dive scene built from a description, on the activity tests' shared fixture: a
+// signed-in player whose reports land in an in-process transport, and the student's hands.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dive/EducationalDivePlayerController.h"
 #include "platform/base/Json.h"
 #include "platform/base/Math.h"
-#include "platform/core/Engine.h"
-#include "platform/net/FakeTransport.h"
+#include "support/ActivityTest.h"
 
-namespace platform {
-class SceneObject;
-}  // namespace platform
 class TaggableOrganism;
 
 namespace divetest {
@@ -48,51 +43,22 @@ struct Reef {
 inline constexpr const char* kStartTitle = "Dive in!";
 inline constexpr const char* kEndTitle = "Back on the boat";
 
-class DiveTest : public ::testing::Test {
+class DiveTest : public activitytest::ActivityTest<EducationalDivePlayerController> {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
  public:
   // The student's side, public so that tables of cases can drive it.
 
   /// @brief Builds and loads `reef` as the scene "TestDive".
-  void Load(const Reef& reef);
-  /// @brief Runs frames until the start panel waits for the click.
-  void RunToStartPanel();
+  static void Load(const Reef& reef);
   /// @brief Loads `reef`, waits for the start panel and clicks it away looking into open water.
   void StartDive(const Reef& reef);
-
-  /// @brief One frame of `dt` game seconds.
-  void Frame(float dt = kStep);
-  /// @brief Frames of `dt` until `seconds` have passed.
-  void Run(float seconds, float dt = kStep);
-  /// @brief Presses the select button for one frame and lets go on the next.
-  void Click();
-  /// @brief Presses the select button, keeps it down for `frames` more frames, lets go.
-  void Hold(int frames);
-  /// @brief Turns the head so the gaze rests on `target`.
-  static void Look(platform::Vector3 target);
   /// @brief Aims at the organism named `name` and clicks.
   void Tag(const std::string& name);
 
-  [[nodiscard]] static EducationalDivePlayerController& Dive();
-  [[nodiscard]] static platform::SceneObject& Object(const std::string& name);
+  [[nodiscard]] static EducationalDivePlayerController& Dive() { return Activity(); }
   [[nodiscard]] static TaggableOrganism& OrganismNamed(const std::string& name);
-
-  /// @brief The paths of the dashboard requests sent so far ("/vrEndDive", ...).
-  [[nodiscard]] std::vector<std::string> Reports() const;
-  /// @brief How many reports went to `path`.
-  [[nodiscard]] size_t ReportsTo(const std::string& path) const;
-  /// @brief The form fields of the last report to `path` (empty when none went there).
-  [[nodiscard]] std::vector<std::pair<std::string, std::string>> LastForm(
-      const std::string& path) const;
-
-  /// @brief Every game-time step of these tests: exact in binary, so sums stay exact.
-  static constexpr float kStep = 0.125f;
-
-  std::unique_ptr<platform::Engine> engine;
-  platform::FakeTransport* transport = nullptr;
 };
 
 }  // namespace divetest

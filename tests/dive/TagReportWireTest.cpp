@@ -1,51 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DiveFixture.h"
-#include "dashboard/DashboardPoster.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/HttpTransport.h"
 #include "session/GamePlayerInfo.h"
-#include "support/LoopbackServer.h"
+#include "support/ReportWireTest.h"
 
 using namespace platform;
 
 namespace {
 
-class TagReportWireTest : public divetest::DiveTest {
- protected:
-  void SetUp() override {
-    DiveTest::SetUp();
-    Http::SetTimeouts(1.0, 5.0);
-    Http::SetTransport(std::make_unique<CurlTransport>());
-    server.SetFallback(200, "ok");
-    DashboardPoster::baseUri = server.Url("/api");
-  }
-  void TearDown() override {
-    DiveTest::TearDown();
-    Http::SetTimeouts(Http::kDefaultConnectSeconds, Http::kDefaultTotalSeconds);
-  }
-
-  // The first request to `path`, waiting in real time while frames run.
-  testsupport::RecordedRequest AwaitRequest(const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-      for (const auto& r : server.Requests())
-        if (r.path == path) return r;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "no request to " << path;
-    return {};
-  }
-
-  testsupport::LoopbackServer server;
-};
+using TagReportWireTest = activitytest::ReportWireTest<divetest::DiveTest>;
 
 TEST_F(TagReportWireTest, ATagArrivesWithItsPlaceLevelAndNameInFieldOrder) {
   StartDive({{{"Shark", "Blacktip Reef Shark", "TertiaryConsumer", {-2.46f, -0.04f, 8.0f}}},

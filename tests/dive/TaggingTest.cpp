@@ -179,24 +179,6 @@ TEST_F(TaggingTest, TagsCountOnTheStartPressAndAfterTheEnd) {
   EXPECT_EQ(ReportsTo("/vrPointComplete"), 0u);
 }
 
-TEST_F(TaggingTest, TheGamifiedDiveTagsByItsOwnRules) {
-  std::vector<std::string> counted;
-  OrganismTagging::SetGamifiedHandler(
-      [&](TaggableOrganism& o) { counted.push_back(o.DisplayName()); });
-  divetest::Reef reef = TwoKinds();
-  reef.gamified = true;
-  Load(reef);
-  RunToStartPanel();
-  Look({0, 0, -5});
-  Click();
-  Tag("Idol");
-  OrganismTagging::SetGamifiedHandler({});
-  EXPECT_EQ(counted, std::vector<std::string>{"Moorish Idol"});
-  EXPECT_FALSE(Pyramid().IsVisible());
-  EXPECT_EQ(ReportsTo("/taggedOrganism"), 0u);
-  EXPECT_TRUE(Shown("Moorish Idol"));
-}
-
 TEST(OrganismTaggingText, LevelsReadAsStudentsSayThem) {
   using L = FoodPyramid::ConsumerLevel;
   EXPECT_EQ(OrganismTagging::LevelName(L::Producer), "Producer");

@@ -100,6 +100,41 @@ TEST_F(BacklogTest, BadEntriesAreListedAndTheRestKept) {
             std::vector<std::string>{"Tagged Moorish Idol, Primary Consumer, at (1.0, 2.0, 3.0)"});
 }
 
+TEST_F(BacklogTest, ADamagedCacheCostsOnlyItsDamagedEntries) {
+  std::string uuid = Uuid("Noa");
+  std::string first = FormEntry("/taggedOrganism", TagFields(uuid, kNewYear2024, "Moorish Idol"));
+  std::string cut = FormEntry("/taggedOrganism", TagFields(uuid, kNewYear2024 + 1, "Sea Turtle"));
+  cut = cut.substr(0, cut.size() / 2);  // the entry a crash cut in the middle
+  std::string last = FormEntry("/taggedOrganism", TagFields(uuid, kNewYear2024 + 2, "Parrotfish"));
+  struct Case {
+    const char* what;
+    std::string data;
+    int recorded;
+    int refused;
+  };
+  const Case cases[] = {
+      {"an entry cut short", "{\"data\":[" + first + "," + cut + "," + last + "]}", 2, 1},
+      {"stray text between entries", "{\"data\":[" + first + ",garbage," + last + "]}", 0, 1},
+      {"the wrapper's end cut off", "{\"data\":[" + first + "," + last, 0, 0},
+  };
+  for (const Case& c : cases) {
+    json answer = SendBacklog(c.data);
+    EXPECT_EQ(answer["split"], true) << c.what;
+    EXPECT_EQ(answer["recorded"], c.recorded) << c.what << ": " << answer;
+    EXPECT_EQ(answer["refused"], c.refused) << c.what << ": " << answer;
+    EXPECT_EQ(answer["recorded"].get<int>() + answer["duplicates"].get<int>() +
+                  answer["refused"].get<int>(),
+              answer["entries"].get<int>())
+        << c.what;
+  }
+  EXPECT_EQ(JournalTexts("Noa").size(), 2u) << "each good entry once";
+  json cutAnswer = SendBacklog("{\"data\":[" + first + "," + cut + "]}");
+  ASSERT_EQ(cutAnswer["errors"].size(), 1u);
+  EXPECT_EQ(cutAnswer["errors"][0]["entry"], 1);
+  EXPECT_EQ(cutAnswer["errors"][0]["error"].get<std::string>().rfind("a damaged entry", 0), 0u);
+  SendBacklog("not a cache at all", 400);
+}
+
 TEST_F(BacklogTest, EscapedTextInEntriesIsReadBack) {
   std::string uuid = Uuid("Noa");
   Fields fields = TagFields(uuid, kNewYear2024, "Blue \\\"Tang\\\" \\u00e9");

@@ -150,7 +150,7 @@ TEST_F(ServerTest, BadRequestsAreRefusedAndChangeNothing) {
       {"unknown uuid", [&] { return PostForm("/api/taggedOrganism", replaced("uuid", "nobody")); },
        404},
       {"course of another class",
-       [&] { return PostForm("/api/taggedOrganism", replaced("uuid", otherUuid)); }, 400},
+       [&] { return PostForm("/api/taggedOrganism", replaced("uuid", otherUuid)); }, 403},
       {"not UTF-8",
        [&] { return PostForm("/api/taggedOrganism", replaced("creatureName", "\xff")); }, 400},
       {"field given twice",
@@ -217,6 +217,27 @@ TEST_F(ServerTest, BadRequestsAreRefusedAndChangeNothing) {
   EXPECT_EQ(progress["data"]["uuid"], uuid);
   // And the services still answer.
   EXPECT_EQ(PostForm("/api/taggedOrganism", tag)->status, 200);
+}
+
+TEST_F(ServerTest, AReportFromOutsideTheCourseItNamesIsRefusedAndCountedForTheTeacher) {
+  std::string ivyId =
+      Json(PostForm("/quick_class", {{"quick_code", "OTHER"}}))["students"][0]["id"].dump();
+  std::string ivy = Progress(ivyId, "", "other-course")["data"]["uuid"];
+  Fields intoAb3cd = TagFields(ivy, kNewYear2024);  // names ab3cd-course
+  EXPECT_EQ(PostForm("/api/taggedOrganism", intoAb3cd)->status, 403);
+  EXPECT_EQ(PostForm("/api/taggedOrganism", TagFields("gone-uuid", kNewYear2024))->status, 404);
+  EXPECT_EQ(server_->ReportCount(), 0);
+  std::string page = Client().Get("/class/AB3CD", {{"Authorization", "Bearer " + token_}})->body;
+  EXPECT_NE(page.find("<strong>2 reports were refused</strong>"), std::string::npos) << page;
+  std::string other = Client().Get("/class/OTHER", {{"Authorization", "Bearer " + token_}})->body;
+  EXPECT_EQ(other.find("refused"), std::string::npos);
+
+  // A lock that came after the student started does not lose what they did.
+  std::string noa = Uuid("Noa");
+  std::string error;
+  ASSERT_TRUE(server_->SetActivityOpen("AB3CD", server::Activity::Tag, false, &error));
+  EXPECT_EQ(PostForm("/api/taggedOrganism", TagFields(noa, kNewYear2024))->status, 200);
+  EXPECT_EQ(server_->ReportCount(), 1);
 }
 
 TEST_F(ServerTest, GarbageOnEveryPathIsRefusedWithoutHarm) {

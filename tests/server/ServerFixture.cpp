@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <random>
+#include <regex>
 
 namespace server_test {
 
@@ -23,6 +24,7 @@ void ServerTest::SetUp() {
   options_.databasePath = (dir_->Path() / "classroom.db").string();
   options_.seedFile = (dir_->Path() / "seed.json").string();
   options_.maxBodyBytes = 64 * 1024;
+  options_.passphraseIterations = 1000;  // the stored form is the same; tests stay quick
   server_ = std::make_unique<server::ClassroomServer>(options_);
   std::string error;
   ASSERT_TRUE(server_->Start(&error)) << error;
@@ -106,6 +108,29 @@ std::vector<std::string> ServerTest::JournalTexts(const std::string& firstName) 
     texts.push_back(entry.text);
   }
   return texts;
+}
+
+std::string GuardOf(const std::string& page) {
+  std::smatch match;
+  static const std::regex kGuard("name=\"guard\" value=\"([0-9a-f]{64})\"");
+  return std::regex_search(page, match, kGuard) ? match[1].str() : "";
+}
+
+Browser ServerTest::SignIn(const std::string& fields) const {
+  Browser browser;
+  httplib::Result login = Client().Post("/login", fields, "application/x-www-form-urlencoded");
+  if (!login || login->status != 303) return browser;
+  std::string cookie = login->get_header_value("Set-Cookie");
+  browser.headers = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+  httplib::Result page = Client().Get("/", browser.headers);
+  if (page) browser.guard = GuardOf(page->body);
+  return browser;
+}
+
+httplib::Result ServerTest::Change(const Browser& browser, const std::string& path,
+                                   const std::string& fields) const {
+  std::string body = fields + (fields.empty() ? "" : "&") + "guard=" + browser.guard;
+  return Client().Post(path, browser.headers, body, "application/x-www-form-urlencoded");
 }
 
 }  // namespace server_test

@@ -44,6 +44,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// @brief A browser signed in to the teacher page: its cookie and its forms' guard.
+struct Browser {
+  httplib::Headers headers;  ///< the session cookie
+  std::string guard;         ///< the form guard its pages carry
+};
+
+/// @brief The form guard in a teacher page's HTML; empty when there is none.
+[[nodiscard]] std::string GuardOf(const std::string& page);
+
 /// @brief Starts the services on a fresh database seeded with `kSeed`; stops them at the end.
 class ServerTest : public ::testing::Test {
  protected:
@@ -73,6 +82,14 @@ class ServerTest : public ::testing::Test {
                                         const std::string& creature = "Clownfish");
   /// @brief The journal texts of member `firstName` of AB3CD, in order.
   [[nodiscard]] std::vector<std::string> JournalTexts(const std::string& firstName) const;
+  /// @brief Signs in through the form with `fields` ("token", or "name" and "passphrase");
+  /// the browser, or one with no cookie when the sign-in was refused.
+  [[nodiscard]] Browser SignIn(const std::string& fields) const;
+  /// @brief Signs in with the set-up token.
+  [[nodiscard]] Browser SignInForSetUp() const { return SignIn("token=" + token_); }
+  /// @brief A change posted from `browser`'s page: `fields` plus its guard.
+  httplib::Result Change(const Browser& browser, const std::string& path,
+                         const std::string& fields) const;
 
   std::unique_ptr<TempDir> dir_;
   server::ServerOptions options_;

@@ -5,6 +5,7 @@
 
 #include "server/HttpHelpers.h"
 #include "server/JournalText.h"
+#include "server/Text.h"
 #include "server/Ticks.h"
 
 namespace server_test {
@@ -32,6 +33,14 @@ TEST(TicksTest, OnlyPlainDecimalTicksAreAccepted) {
        {"", "-1", "+5", "12a", " 12", "3155378976000000000", "99999999999999999999"}) {
     EXPECT_FALSE(server::ParseTicks(bad)) << bad;
   }
+}
+
+TEST(IdTest, RecordIdsAreOneToEighteenPlainDigits) {
+  EXPECT_EQ(server::ParseId("0"), 0);
+  EXPECT_EQ(server::ParseId("0042"), 42);
+  EXPECT_EQ(server::ParseId("999999999999999999"), 999999999999999999LL);
+  for (const char* bad : {"", "-1", "+5", "12a", " 12", "1.0", "1000000000000000000"})
+    EXPECT_FALSE(server::ParseId(bad)) << bad;
 }
 
 TEST(UrlEncodedTest, BodiesSplitIntoDecodedFields) {

@@ -1,6 +1,8 @@
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <random>
@@ -58,6 +60,15 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 float Random::Value() {
   return Range(0.0f, 1.0f);
+}
+
+Vector3 Random::OnUnitSphere() {
+  // Equal bands of height hold equal areas of a sphere, so a uniform height and a uniform
+  // angle give a uniform point.
+  const float z = Range(-1.0f, 1.0f);
+  const float angle = Range(0.0f, 2 * Mathf::PI);
+  const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
+  return {ring * std::cos(angle), ring * std::sin(angle), z};
 }
 
 void Random::Seed(uint64_t seed) {

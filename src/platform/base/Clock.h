@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/Math.h"
+
 namespace platform {
 
 /// @brief The wall clock in the game's tick unit.
@@ -28,6 +30,9 @@ class Random {
   [[nodiscard]] static float Range(float minInclusive, float maxInclusive);
   /// @brief A float in [0, 1].
   [[nodiscard]] static float Value();
+  /// @brief A uniformly random point on the unit sphere's surface, from two float draws: the
+  /// height z in [-1, 1], then the angle around the z axis in [0, 2π].
+  [[nodiscard]] static Vector3 OnUnitSphere();
   /// @brief Restarts the generator from `seed`.
   static void Seed(uint64_t seed);
   /// @brief The next integer draws return these values in order (then the generator resumes).

@@ -11,6 +11,30 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
   return current + d / dist * maxDelta;
 }
 
+Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
+  const float currentLength = current.magnitude();
+  const float targetLength = target.magnitude();
+  // Without a direction on either side there is nothing to turn; only the length moves.
+  if (currentLength < 1e-6f || targetLength < 1e-6f)
+    return MoveTowards(current, target, maxMagnitudeDelta);
+  const Vector3 from = current / currentLength;
+  const Vector3 to = target / targetLength;
+  const float length = Mathf::MoveTowards(currentLength, targetLength, maxMagnitudeDelta);
+  const float cosAngle = std::clamp(Dot(from, to), -1.0f, 1.0f);
+  const float angle = std::acos(cosAngle);
+  if (angle <= maxRadiansDelta) return to * length;
+  // The unit direction at right angles to `from` in the plane of the turn.
+  Vector3 across = to - from * cosAngle;
+  if (across.sqrMagnitude() < 1e-12f) {
+    // Opposite directions: any plane will do; keep the turn level where it can be.
+    across = Cross(up(), from);
+    if (across.sqrMagnitude() < 1e-12f) across = Cross(right(), from);
+  }
+  across = across.normalized();
+  return (from * std::cos(maxRadiansDelta) + across * std::sin(maxRadiansDelta)) * length;
+}
+
 Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
   const Vector3 n = axis.normalized();
   const float half = angleDeg * Mathf::Deg2Rad * 0.5f;
@@ -121,6 +145,12 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
   return 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
+}
+
+bool Quaternion::Approximately(Quaternion a, Quaternion b) {
+  const Quaternion na = a.Normalized(), nb = b.Normalized();
+  const float d = na.x * nb.x + na.y * nb.y + na.z * nb.z + na.w * nb.w;
+  return std::fabs(d) > 1.0f - 1e-6f;
 }
 
 bool Bounds::Contains(Vector3 p) const {

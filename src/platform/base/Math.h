@@ -55,6 +55,11 @@ struct Vector3 {
   }
   /// @brief Moves `current` towards `target` by at most `maxDelta`.
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
+  /// @brief Turns `current` towards the direction of `target` by at most `maxRadiansDelta`
+  /// (along the great circle between them), and moves its length towards the length of
+  /// `target` by at most `maxMagnitudeDelta`.
+  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta);
 };
 
 inline Vector3 operator*(float s, Vector3 v) {
@@ -73,9 +78,16 @@ struct Quaternion {
   static Quaternion AngleAxis(float angleDeg, Vector3 axis);
   /// @brief The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  /// @brief `LookRotation(forward)` with the world's up, in fewer steps: the rotation that faces
+  /// `forward` (of any length) with its right axis level. For the many things that turn every
+  /// frame (swimming creatures); the same rotation, up to rounding and the quaternion's sign.
+  static inline Quaternion LevelLookRotation(Vector3 forward);
   /// @brief Spherical interpolation with `t` clamped to [0, 1].
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static float Angle(Quaternion a, Quaternion b);
+  /// @brief True when `a` and `b` are the same rotation within a tolerance of about a sixth of
+  /// a degree (the engine's rotation equality); `q` and `-q` count as the same.
+  static bool Approximately(Quaternion a, Quaternion b);
 
   /// @brief Euler angles in degrees, each in [0, 360).
   [[nodiscard]] Vector3 eulerAngles() const;
@@ -84,7 +96,28 @@ struct Quaternion {
 
   Quaternion operator*(Quaternion o) const;
   Vector3 operator*(Vector3 v) const;
+  /// @brief Where this rotation turns the forward axis (0, 0, 1): `*this * Vector3::forward()`.
+  [[nodiscard]] Vector3 forward() const {
+    return {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
+  }
 };
+
+inline Quaternion Quaternion::LevelLookRotation(Vector3 f) {
+  const float flat2 = f.x * f.x + f.z * f.z;
+  const float length2 = flat2 + f.y * f.y;
+  // Straight up or down (or no direction) leaves the yaw open: the general form settles it.
+  if (flat2 <= 1e-10f * length2 || length2 < 1e-20f) return LookRotation(f);
+  const float flat = std::sqrt(flat2), length = std::sqrt(length2);
+  // A turn by the yaw about y, then by the pitch about x, with each half angle's cosine and sine
+  // taken up to a common factor from the direction itself: (1 + cos a, sin a) for the yaw,
+  // written as (sin a, 1 - cos a) when facing backwards so that nothing cancels.
+  const bool ahead = f.z >= 0;
+  const float yc = ahead ? flat + f.z : f.x;
+  const float ys = ahead ? f.x : flat - f.z;
+  const float pc = length + flat, ps = -f.y;
+  const float scale = 1 / std::sqrt((yc * yc + ys * ys) * (pc * pc + ps * ps));
+  return {yc * ps * scale, ys * pc * scale, -ys * ps * scale, yc * pc * scale};
+}
 
 /// @brief A colour with components from 0 to 1.
 struct Color {

@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Browser.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -94,7 +95,10 @@ bool Application::quitRequested() {
 
 void Application::OpenURL(const std::string& url) {
   State().opened = url;
-  Log::Info("Opening " + url);
+  // The query may carry what only the browser should see (a sign-in's state): the log names
+  // the page alone.
+  Log::Info("Opening " + url.substr(0, url.find_first_of("?#")));
+  Browser::Current().Open(url);
 }
 const std::string& Application::lastOpenedURL() {
   return State().opened;

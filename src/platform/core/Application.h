@@ -39,7 +39,7 @@ class Application {
   /// @brief Asks the program to end after the current frame (OnApplicationQuit runs first).
   static void Quit();
   [[nodiscard]] static bool quitRequested();
-  /// @brief Opens an address in the system browser (headless: records it).
+  /// @brief Opens an address in the system browser (Browser::Current; headless: records it).
   static void OpenURL(const std::string& url);
   [[nodiscard]] static const std::string& lastOpenedURL();
   /// @brief Back to the defaults of a desktop build (tests).

@@ -1,42 +1,38 @@
 #include "platform/core/Config.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 
-#include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 
 namespace platform {
 namespace {
 
+struct Files {
+  std::map<std::string, ConfigEntry> entries;
+  std::vector<std::string> problems;
+};
+
 struct State {
-  std::optional<std::map<std::string, std::string>> files;
-  std::map<std::string, std::string> overrides;
+  std::vector<ConfigLayer> layers;
+  std::optional<Files> files;
+  std::map<std::string, ConfigEntry> overrides;
 };
 State& S() {
   static State s;
   return s;
 }
 
-// Nested objects flatten to dotted names: {"dashboard": {"productionBase": "..."}}.
-void Flatten(const Json& j, const std::string& prefix, std::map<std::string, std::string>& out) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it.key().empty() && it.key()[0] == '_') continue;  // "_comment" notes for people
-    const std::string name = prefix.empty() ? it.key() : prefix + "." + it.key();
-    if (it->is_object())
-      Flatten(*it, name, out);
-    else if (it->is_string())
-      out[name] = it->get<std::string>();
-    else
-      out[name] = it->dump();
+void Lay(const std::filesystem::path& file, const std::string& source, Files& files) {
+  if (auto problem = LaySettingsFile(file, source, files.entries)) {
+    Log::Error(*problem + "; its settings are ignored");
+    files.problems.push_back(*problem);
   }
 }
 
-const std::map<std::string, std::string>& Files() {
+const Files& Read() {
   State& s = S();
   if (s.files) return *s.files;
   s.files.emplace();
@@ -46,46 +42,58 @@ const std::map<std::string, std::string>& Files() {
   std::set<fs::path> paths;
   for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.path().extension() == ".json") paths.insert(e.path());
-  for (const auto& p : paths) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto parsed = ParseJson(ss.str());
-    if (!parsed || !parsed->is_object()) {
-      Log::Error(p.string() + ": settings file is not a JSON object; ignored");
-      continue;
-    }
-    Flatten(*parsed, "", *s.files);
-  }
+  for (const auto& p : paths) Lay(p, PACKAGE_DEFAULT_SOURCE, *s.files);
+  for (const ConfigLayer& layer : s.layers)
+    if (!layer.path.empty()) Lay(layer.path, layer.source, *s.files);
   return *s.files;
 }
 
 }  // namespace
 
 std::string Config::Get(const std::string& name, const std::string& def) {
-  if (auto it = S().overrides.find(name); it != S().overrides.end()) return it->second;
-  const auto& f = Files();
+  if (auto it = S().overrides.find(name); it != S().overrides.end()) return it->second.value;
+  const auto& f = Read().entries;
   auto it = f.find(name);
-  return it == f.end() ? def : it->second;
+  return it == f.end() ? def : it->second.value;
 }
 
 bool Config::Has(const std::string& name) {
-  return S().overrides.count(name) || Files().count(name);
+  return S().overrides.count(name) || Read().entries.count(name);
 }
 
-void Config::Set(const std::string& name, const std::string& value) {
-  S().overrides[name] = value;
+void Config::Set(const std::string& name, const std::string& value, const std::string& source) {
+  S().overrides[name] = ConfigEntry{value, source, false};
+}
+
+void Config::UseLayers(std::vector<ConfigLayer> layers) {
+  S().layers = std::move(layers);
+  S().files.reset();
+}
+
+const std::vector<ConfigLayer>& Config::Layers() {
+  return S().layers;
 }
 
 void Config::Reset() {
   S().overrides.clear();
+  S().layers.clear();
   S().files.reset();
 }
 
 std::map<std::string, std::string> Config::All() {
-  auto all = Files();
-  for (auto& [k, v] : S().overrides) all[k] = v;
+  std::map<std::string, std::string> all;
+  for (auto& [k, e] : Entries()) all[k] = e.value;
   return all;
+}
+
+std::map<std::string, ConfigEntry> Config::Entries() {
+  auto all = Read().entries;
+  for (auto& [k, e] : S().overrides) all[k] = e;
+  return all;
+}
+
+std::vector<std::string> Config::Problems() {
+  return Read().problems;
 }
 
 }  // namespace platform

@@ -147,6 +147,24 @@ void Engine::NotifyQuit(EngineKey) {
     if (Component* c = behaviours_[i]; c && !c->destroyed_) c->OnApplicationQuit();
 }
 
+void Engine::NotifyApplicationPause(bool paused) {
+  ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyApplicationFocus(bool hasFocus) {
+  ForEachActive([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void Engine::ForEachActive(const std::function<void(Component&)>& tell) {
+  // A snapshot of handles: a handler may create components or destroy them at once.
+  std::vector<std::pair<Handle, Component*>> now;
+  now.reserve(behaviours_.size());
+  for (Component* c : behaviours_)
+    if (c) now.push_back({c->handle(), c});
+  for (auto [h, c] : now)
+    if (Object::IsAlive(h) && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) tell(*c);
+}
+
 void Engine::Tick(float realDelta) {
   inFrame_ = true;
   Time::BeginFrame(realDelta);

@@ -44,6 +44,12 @@ class Engine {
   /// @brief Runs frames until `done` holds or `maxSeconds` pass; true when it held.
   bool RunUntil(const std::function<bool()>& done, float maxSeconds,
                 float realDelta = 1.0f / 60.0f);
+  /// @brief The device paused or resumed the game: every active component hears
+  /// OnApplicationPause. Front ends call it between frames.
+  void NotifyApplicationPause(bool paused);
+  /// @brief The game gained or lost the focus: every active component hears OnApplicationFocus.
+  /// Front ends call it between frames, and once the first scene has started.
+  void NotifyApplicationFocus(bool hasFocus);
   /// @brief True while a frame is running.
   [[nodiscard]] bool inFrame() const noexcept { return inFrame_; }
 
@@ -70,6 +76,7 @@ class Engine {
 
  private:
   void RunStarts();
+  void ForEachActive(const std::function<void(Component&)>& tell);
   void Sweep();
 
   std::vector<std::unique_ptr<Scene>> scenes_;

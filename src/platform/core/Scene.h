@@ -23,6 +23,9 @@ class Scene : public Object {
   /// @brief Root objects in order. Do not store the pointers across frames.
   [[nodiscard]] std::vector<SceneObject*> GetRootGameObjects() const;
   [[nodiscard]] size_t rootCount() const noexcept { return roots_.size(); }
+  /// @brief Root object `index` (below `rootCount`), without copying the list: for walks made
+  /// every frame. Do not store the pointer across frames.
+  [[nodiscard]] SceneObject& rootAt(size_t index) const noexcept { return *roots_[index]; }
 
   /// @brief Adds a root object; the scene owns it. Lifecycle steps are the caller's business.
   SceneObject& AddRoot(std::unique_ptr<SceneObject> obj);

@@ -139,7 +139,10 @@ void SceneManager::StepLoads() {
   for (auto& op : State().pending) {
     if (op->unload_ || op->framesLoading_ >= kFramesToLoad) continue;
     ++op->framesLoading_;
-    op->progress_ = 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
+    // Exactly 0.9 once loaded, so that a caller's "progress >= 0.9" sees the load as ready.
+    op->progress_ = op->framesLoading_ >= kFramesToLoad
+                        ? 0.9f
+                        : 0.9f * static_cast<float>(op->framesLoading_) / kFramesToLoad;
   }
 }
 
@@ -196,6 +199,12 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 int SceneManager::sceneCount() {
   return Engine::Exists() ? static_cast<int>(Engine::Current().scenes({}).size()) : 0;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+  if (!Engine::Exists() || index < 0) return nullptr;
+  auto& scenes = Engine::Current().scenes({});
+  return static_cast<size_t>(index) < scenes.size() ? scenes[index].get() : nullptr;
 }
 
 Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {

@@ -64,6 +64,9 @@ class SceneManager {
   /// @brief Loaded scenes in load order, not counting the persistent one.
   [[nodiscard]] static std::vector<Scene*> LoadedScenes();
   [[nodiscard]] static int sceneCount();
+  /// @brief The loaded scene at `index` in load order (0 to `sceneCount` - 1), or null.
+  /// Do not store the pointer across frames.
+  [[nodiscard]] static Scene* GetSceneAt(int index);
 
   /// @brief Raised after a scene has been loaded and its objects have had Awake and OnEnable.
   static Event<Scene&, LoadSceneMode>& sceneLoaded();

@@ -72,6 +72,7 @@ void Rigidbody::Step(float dt, Vector3 gravity) {
   acceleration_ = {};
   velocity += a * dt;
   if (velocity.sqrMagnitude() > 0) transform().Translate(velocity * dt);
+  if (drag > 0) velocity = velocity / (1 + drag * dt);
 }
 
 void Rigidbody::Configure(const Settings& s) {
@@ -80,6 +81,11 @@ void Rigidbody::Configure(const Settings& s) {
   if (mass <= 0) {
     s.Problem("mass", "should be above 0");
     mass = 1;
+  }
+  drag = s.Float("drag", drag);
+  if (drag < 0) {
+    s.Problem("drag", "should be 0 or more");
+    drag = 0;
   }
   isKinematic = s.Bool("isKinematic", isKinematic);
   useGravity = s.Bool("useGravity", useGravity);

@@ -2,9 +2,12 @@
 // A body moved by the physics steps: each fixed step adds gravity (when used) and the forces
 // pushed since the last step to its velocity, then moves it by velocity times the step. A
 // kinematic body is moved only by `MovePosition` or its transform. Bodies do not push each
-// other; touches are reported, not resolved.
+// other; touches are reported, not resolved. After each move the velocity loses to `drag` as a
+// damped body does (it is divided by 1 + drag × step), so a body left alone slows to a stop
+// instead of gliding on for ever; a velocity set just before the step is moved by in full.
 //
-// Settings: "velocity" ([0, 0, 0]), "mass" (1), "isKinematic" (false), "useGravity" (false).
+// Settings: "velocity" ([0, 0, 0]), "mass" (1), "drag" (0), "isKinematic" (false),
+// "useGravity" (false).
 
 #include <vector>
 
@@ -29,6 +32,8 @@ class Rigidbody : public Component {
 
   Vector3 velocity;
   float mass = 1;
+  /// @brief How fast the velocity dies away, per second; 0 keeps it.
+  float drag = 0;
   bool isKinematic = false;
   bool useGravity = false;
 

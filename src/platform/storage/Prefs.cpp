@@ -308,6 +308,24 @@ bool Prefs::Sync(std::chrono::milliseconds timeout) {
   return !store.behind && store.pending.empty();
 }
 
+bool Prefs::Close(std::chrono::milliseconds timeout) {
+  if (!Sync(timeout)) return false;
+  Store& store = TheStore();
+  if (!store.file || !store.log) return true;
+  DiskWorker::Instance().Drain();  // a snapshot still being written finishes first
+  std::string error;
+  if (!ReplaceFileDurably(*store.file, WriteSnapshot(store.values), &error)) {
+    Log::Error("Preferences: " + error + "; the log beside it keeps the changes");
+    return false;
+  }
+  std::error_code ec;
+  fs::remove(LogPath(*store.file), ec);
+  fs::remove(OldLogPath(*store.file), ec);
+  SyncFolder(store.file->parent_path());
+  store.log.reset();
+  return true;
+}
+
 void Prefs::WhenDurable(std::function<void()> then) {
   TheStore().untimed.push_back(std::move(then));
 }

@@ -69,6 +69,10 @@ class Prefs {
   /// @brief Writes everything and waits, at most `timeout`, until it is on disk (program end,
   /// tests); true when it is. Never call inside a frame.
   static bool Sync(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  /// @brief At the program's end: Sync, then the log folded into a fresh snapshot, so the
+  /// snapshot file alone holds everything (for tools and earlier versions that read only it);
+  /// true when it does.
+  static bool Close(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   /// @brief Calls `then` on the main thread, at the end of a later frame (or in Sync), once
   /// every change made so far is on disk; in memory, at the next Flush.
   static void WhenDurable(std::function<void()> then);

@@ -28,7 +28,16 @@ std::string InputField::Limited(const std::string& value) const {
 }
 
 void InputField::Show() {
-  if (Text* t = textComponent.get()) t->text = text_;
+  Text* t = textComponent.get();
+  if (!t) return;
+  if (contentType == ContentType::Standard) {
+    t->text = text_;
+    return;
+  }
+  std::string stars;
+  for (const char c : text_)
+    if (!IsContinuation(c)) stars += '*';
+  t->text = stars;
 }
 
 void InputField::SetTextWithoutNotify(const std::string& value) {
@@ -61,6 +70,11 @@ void InputField::Configure(const Settings& s) {
   characterLimit = s.Int("characterLimit", characterLimit);
   interactable = s.Bool("interactable", interactable);
   if (s.Has("textComponent")) textComponent = s.Get<Text>("textComponent");
+  const std::string type = s.String("contentType", "Standard");
+  if (type == "Password")
+    contentType = ContentType::Password;
+  else if (type != "Standard")
+    s.Problem("contentType", "should be \"Standard\" or \"Password\"");
   SetTextWithoutNotify(s.String("text", text_));
   ActionList calls;
   s.ReadCalls("onValueChanged", calls);

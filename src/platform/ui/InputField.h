@@ -3,7 +3,8 @@
 // the character limit and raises `onValueChanged`; finishing the edit raises `onEndEdit`.
 //
 // Settings: "text" (""), "characterLimit" (0: no limit), "interactable" (true),
-// "textComponent" (path of an object with the Text that shows the field's text),
+// "textComponent" (path of an object with the Text that shows the field's text), "contentType"
+// ("Standard", or "Password": the Text shows one "*" per character, for codes),
 // "onValueChanged", "onEndEdit": [{"target", "method", "arg"}]; a binding without "arg" gets
 // the field's text.
 
@@ -20,6 +21,10 @@ class Text;
 /// @brief An editable line of text.
 class InputField : public Component {
  public:
+  /// @brief How the field shows its text.
+  enum class ContentType { Standard, Password };
+  /// @brief Password fields show one "*" per character instead of their text.
+  ContentType contentType = ContentType::Standard;
   /// @brief Most characters (not bytes) the text may hold; 0 for no limit.
   int characterLimit = 0;
   bool interactable = true;

@@ -14,6 +14,7 @@ struct State {
   bool vr = false;
   int msaa = 4;
   int foveation = 0;
+  bool foveationSupported = false;
   bool gyroSupported = false;
   bool gyroEnabled = false;
   Vector3 rate;
@@ -79,9 +80,16 @@ int HeadsetRuntime::fixedFoveatedRenderingLevel() {
 void HeadsetRuntime::SetFixedFoveatedRenderingLevel(int level) {
   S().foveation = level;
 }
+bool HeadsetRuntime::fixedFoveatedRenderingSupported() {
+  return S().foveationSupported;
+}
+void HeadsetRuntime::SetFixedFoveatedRenderingSupported(bool value) {
+  S().foveationSupported = value;
+}
 void HeadsetRuntime::Reset() {
   S().msaa = 4;
   S().foveation = 0;
+  S().foveationSupported = false;
 }
 
 bool Gyroscope::supported() {

@@ -29,6 +29,16 @@ class XRSettings {
   static void Reset();
 };
 
+/// @brief The standalone headset's fixed foveated rendering levels: how much of the edge of the
+/// view is drawn coarser. HighTop also coarsens the top of the view.
+enum class FixedFoveatedRenderingLevel : int {
+  Off = 0,
+  Low = 1,
+  Medium = 2,
+  High = 3,
+  HighTop = 4
+};
+
 /// @brief The standalone headset's runtime, where there is one.
 class HeadsetRuntime {
  public:
@@ -39,6 +49,9 @@ class HeadsetRuntime {
   static void SetRecommendedMsaaLevel(int level);
   [[nodiscard]] static int fixedFoveatedRenderingLevel();
   static void SetFixedFoveatedRenderingLevel(int level);
+  /// @brief Whether the headset can draw the edge of the view coarser (false without one).
+  [[nodiscard]] static bool fixedFoveatedRenderingSupported();
+  static void SetFixedFoveatedRenderingSupported(bool value);
   static void Reset();
 };
 

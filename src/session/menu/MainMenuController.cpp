@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accounts/StoredSignIn.h"
 #include "accounts/TidemarkAccounts.h"
 #include "dashboard/DashboardPoster.h"
 #include "platform/audio/AudioSource.h"
@@ -47,8 +48,6 @@ REEFSCOPE_HANDLER(MainMenuController, ClickHandler_StartExamining);
 
 namespace {
 
-// Where the class-code client keeps the class code it signed in with.
-constexpr const char* kStoredCodeKey = "code";
 // How loud the key clicks are against the source's own volume.
 constexpr float kKeyClickVolume = 0.35f;
 
@@ -155,7 +154,10 @@ void MainMenuController::Start() {
     platform::EncryptedPrefs::SetKey(ClassroomIntegration::Key());
     const bool storedPlayer =
         !platform::EncryptedPrefs::GetString(GamePlayerInfo::PLAYERPREF_KEY).empty();
-    const bool storedCode = !platform::EncryptedPrefs::GetString(kStoredCodeKey).empty();
+    // The stored code is the class's only while the class-code sign-in is the one remembered:
+    // the Google sign-in keeps its own code there, and waiting for a class sign-in that never
+    // comes would leave the menu at "Logging in..." with its buttons hidden.
+    const bool storedCode = !StoredSignIn::CodeOf(StoredSignIn::CLASS_CODE).empty();
     if (storedPlayer && storedCode) {
       DisplayLoggingIn();
       if (GamePlayerInfo* record = gamePlayerInfo.get()) record->RestorePlayer();

@@ -132,6 +132,7 @@ TEST_F(EngineTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed) {
   auto op = SceneManager::LoadSceneAsync("Tag");
   op->allowSceneActivation = false;
   engine.RunFrames(30);
+  EXPECT_GE(op->progress(), 0.9f) << "ready: callers wait for 0.9 or more";
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
   EXPECT_FALSE(op->isDone());
   EXPECT_NE(SceneObject::Find("Menu"), nullptr);

@@ -137,6 +137,19 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityEachFixedStep) {
   Time::SetTimeScale(1);
 }
 
+TEST_F(PhysicsTest, DragSlowsABodyLeftAloneButNotTheStepItWasGivenItsSpeed) {
+  Time::SetFixedDeltaTime(0.02f);
+  auto& walker = SceneObject::Create("Walker").AddComponent<Rigidbody>();
+  walker.drag = 10;
+  walker.AddForce({2, 0, 0}, ForceMode::VelocityChange);
+  engine.Tick(0.02f);
+  EXPECT_NEAR(walker.position().x, 0.04f, 1e-5) << "the full speed for the step it was set";
+  EXPECT_NEAR(walker.velocity.x, 2 / 1.2f, 1e-5);
+  engine.RunFrames(200, 0.02f);
+  EXPECT_LT(walker.velocity.magnitude(), 1e-3f);
+  EXPECT_LT(walker.position().x, 0.25f) << "it slid a little and stopped";
+}
+
 // Records every physics report its object receives.
 std::vector<std::string> reports;
 struct Reporter : Component {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/xr/XR.h"
@@ -14,6 +16,18 @@ using namespace menutest;
 namespace {
 
 const std::vector<Member> kStudents = {{"41", "Ana", "Ábrego"}, {"42", "Kai", "Moana"}};
+
+// What the activity does is not the menu's business: a stand-in sends the student straight back.
+struct StandInScene {
+  explicit StandInScene(const std::string& scene) {
+    SceneManager::RegisterBuilder(scene, [](Scene& s) {
+      SceneLoader::Build(s, Json::parse(R"({"objects": [{"name": "StandIn", "components": [
+                {"type": "StandInActivity", "message": "back soon", "seconds": 5}]}]})"),
+                         "StandIn");
+    });
+  }
+  ~StandInScene() { SceneManager::ClearBuilders(); }
+};
 
 class MainMenuLaunchTest : public MenuTest {
  protected:
@@ -124,6 +138,7 @@ TEST_F(MainMenuLaunchTest, VrToggleAndBackKeyFollowTheDevice) {
 
 TEST_F(MainMenuLaunchTest, PageBackAtItsMenuAsksToCloseTheTab) {
   SetProgress(ProgressAnswer("L1", "U-42", "EASTERN PACIFIC", {1, 1, 1, 1}, {0, 0, 0, 0}));
+  const StandInScene hunt("Hunt");
   OpenPage("quicklaunch=AB3CD&userid=42&scene=hunt");
   ASSERT_TRUE(WaitFor([] { return Shown(kClickToContinue); }));
   Press();

@@ -377,4 +377,35 @@ TEST_F(MainMenuSignInTest, PanelButtonsOfferTheClassListAgainAndSignOut) {
   EXPECT_FALSE(Shown(kSwitch));
 }
 
+TEST_F(MainMenuSignInTest, ARememberedGoogleSignInNeitherHoldsTheMenuNorLetsTheClassCodeIn) {
+  // The Google services on the same loopback server: the account, and no courses.
+  for (const char* k : {"google.accountsBase", "google.apisBase", "google.classroomBase"})
+    Config::Set(k, server.Url());
+  server.Reply("GET", "/oauth2/v2/userinfo", 200,
+               R"({"id":"g-7","name":"Marina Reefton","family_name":"Reefton"})");
+  server.Reply("GET", "/v1/courses", 200, "{}");
+  EncryptedPrefs::SetKey(kKey);
+  EncryptedPrefs::SetString(GamePlayerInfo::PLAYERPREF_KEY, "{}");
+  for (const auto& [key, value] :
+       std::vector<std::pair<const char*, const char*>>{{"code", "4/0AbGoogle"},
+                                                        {"login_type", "google"},
+                                                        {"token_type", "Bearer"},
+                                                        {"access_token", "ya29.a"}})
+    EncryptedPrefs::SetString(key, value);
+
+  Launch();
+  EXPECT_NE(TextAt(kUserName), "Logging in...");
+  EXPECT_TRUE(Shown(kHunt));
+  const std::string panel = "LockViewHolder/ButtonCanvas/GoogleClassroomManager/";
+  ASSERT_TRUE(WaitFor([&] { return Shown(panel + "GoogleLogOutButton"); }));
+  EXPECT_EQ(TextAt(panel + "GoogleLogOutButton/Label"), "<size=9>LOGOUT:</size>\nMarina Reefton");
+  EXPECT_FALSE(Shown(kLogIn)) << "one sign-in system at a time";
+  EXPECT_TRUE(RequestsTo("/quick_class").empty());
+
+  ASSERT_TRUE(Click(panel + "GoogleLogOutButton"));
+  EXPECT_TRUE(Shown(kLogIn));
+  EXPECT_TRUE(Shown(panel + "GoogleLogInButton"));
+  EXPECT_EQ(StoredCode(), "");
+}
+
 }  // namespace

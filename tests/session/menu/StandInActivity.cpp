@@ -1,4 +1,4 @@
-#include "session/PlaceholderActivity.h"
+#include "StandInActivity.h"
 
 #include "platform/base/Log.h"
 #include "platform/core/ComponentRegistry.h"
@@ -6,23 +6,23 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/Text.h"
 
-REEFSCOPE_COMPONENT(PlaceholderActivity);
+REEFSCOPE_COMPONENT(StandInActivity);
 
-void PlaceholderActivity::Configure(const platform::Settings& s) {
+void StandInActivity::Configure(const platform::Settings& s) {
   if (s.Has("text")) text = s.Get<platform::Text>("text");
   message = s.String("message", message);
   seconds = s.Float("seconds", seconds);
   returnScene = s.String("returnScene", returnScene);
 }
 
-void PlaceholderActivity::Start() {
+void StandInActivity::Start() {
   if (!text) text = GetComponentInChildren<platform::Text>(true);
   if (platform::Text* label = text.get()) label->text = message;
   platform::Log::Info(message);
   StartCoroutine(ReturnAfterDelay());
 }
 
-platform::Routine PlaceholderActivity::ReturnAfterDelay() {
+platform::Routine StandInActivity::ReturnAfterDelay() {
   co_await platform::WaitForSeconds{seconds};
   platform::SceneManager::LoadScene(returnScene);
 }

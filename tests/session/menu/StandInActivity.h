@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for an activity whose scene is not built yet: shows what the activity will be and
-// takes the student back to the menu after a few seconds.
+// Stands in for an activity in the menu tests: shows a message and
+// takes the student back to the menu after a few seconds, as a real activity would.
 //
 // Settings: "text" (path of the Text to write on; default the first Text on this object or
 // below), "message" (what it says), "seconds" (5), "returnScene" ("MainMenu").
@@ -16,7 +16,7 @@ class Text;
 }
 
 /// @brief A stand-in activity that returns to the menu.
-class PlaceholderActivity : public platform::Component {
+class StandInActivity : public platform::Component {
  public:
   platform::Ref<platform::Text> text;    ///< where the message is shown
   std::string message;                   ///< what the stand-in says

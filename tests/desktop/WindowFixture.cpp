@@ -1,0 +1,3 @@
+#include "WindowFixture.h"
+
+desktop::VirtualDisplay* WindowTest::display = nullptr;
