@@ -152,6 +152,43 @@ BENCHMARK(BM_TagReportRealTransport)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Frames of a dive while the dashboard is gone (its port closed): each frame makes a report,
+// and the failures of earlier ones come back and are cached. The time is the whole frame's.
+void BM_FrameWithTheDashboardGone(benchmark::State& state) {
+  TempFolder folder;
+  platform::Prefs::UseFile(folder.path / "prefs.json");
+  testsupport::ClosedPort closed;
+  platform::Http::SetTransport(std::make_unique<platform::CurlTransport>());
+  std::vector<double> us;
+  {
+    platform::Engine engine;
+    SignIn();
+    DashboardPoster::baseUri = closed.Url("/api");
+    auto& tagger = platform::SceneObject::Create("Diver").AddComponent<Tagger>();
+    tagger.perFrame = 1;
+    std::vector<double> calls;
+    tagger.us = &calls;
+    for (auto _ : state) {
+      tagger.armed = true;
+      const auto start = Clock::now();
+      engine.Tick(1 / 60.f);
+      const auto end = Clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+      us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));  // failures come back meanwhile
+    }
+    state.counters["max_us"] = *std::max_element(us.begin(), us.end());
+    tagger.us = nullptr;
+  }
+  Percentiles(state, us);
+  platform::Http::Shutdown();
+  platform::Prefs::UseMemory();
+}
+BENCHMARK(BM_FrameWithTheDashboardGone)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 const std::string kEntry =
     FailedPostCache::FormEntry("/taggedOrganism", {{"sceneId", "vrdive"},
                                                    {"courseId", "C-17"},
