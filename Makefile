@@ -16,6 +16,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # `make sanitize` runs the whole suite built with ASan and UBSan (a Debug build of its own).
 SANITIZE_BUILD ?= build-sanitize
+# Tests that open a window: the GL driver is unloaded before the leak check, so what it keeps
+# cannot be told from a leak of ours; they run with every other check.
+WINDOW_TESTS = ^(WindowTest|InputTest|GameFrames|WindowedRun)\.
 
 .PHONY: setup configure build run test bench bench-services pictures package clean format fuzz sanitize clang
 
@@ -52,7 +55,10 @@ sanitize: setup
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREEFSCOPE_SANITIZE=ON \
 	  -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(WINDOW_TESTS)'
 
 # The code builds (and its tests pass) with clang as well as GCC.
 clang: setup
