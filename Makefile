@@ -11,7 +11,16 @@ endif
 # `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
 ARGS ?= --autoplay
 
-.PHONY: setup configure build run test bench bench-services pictures package clean format
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS each (a clang build of its own).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# `make sanitize` runs the whole suite built with ASan and UBSan (a Debug build of its own).
+SANITIZE_BUILD ?= build-sanitize
+# Tests that open a window: the GL driver is unloaded before the leak check, so what it keeps
+# cannot be told from a leak of ours; they run with every other check.
+WINDOW_TESTS = ^(WindowTest|InputTest|GameFrames|WindowedRun)\.
+
+.PHONY: setup configure build run test bench bench-services pictures package clean format fuzz sanitize clang
 
 setup:
 	./scripts/setup
@@ -36,6 +45,27 @@ pictures: build
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DREEFSCOPE_FUZZ=ON -DREEFSCOPE_TESTS=OFF \
+	  -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREEFSCOPE_SANITIZE=ON \
+	  -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(WINDOW_TESTS)'
+
+# The code builds (and its tests pass) with clang as well as GCC.
+clang: setup
+	CC=clang CXX=clang++ cmake -S . -B build-clang -DREEFSCOPE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
 # The classroom services under a class's load, beside a minimal server in the same run.
 bench-services: build
 	$(BUILD)/bench/services-load $(ARGS_SERVICES)
@@ -48,4 +78,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) build-clang

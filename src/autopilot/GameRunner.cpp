@@ -272,6 +272,10 @@ int RunGame(const std::vector<std::string>& args) {
   }
   window.reset();
   platform::Http::Shutdown();
+  // What the run stored (the journal's last closings too) is on disk before the program ends;
+  // reports still unanswered stay in the journal for the next run.
+  if (!platform::Prefs::Close(std::chrono::seconds(2)))
+    std::cerr << "reefscope: the last preference changes may not be on disk yet\n";
   if (services) services->Stop();
   return status;
 }

@@ -1,5 +1,7 @@
 #include "autopilot/Transcript.h"
 
+#include "platform/core/Engine.h"
+
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -217,12 +219,22 @@ std::string PathAlone(const std::string& url) {
 void ReportingTransport::Start(std::shared_ptr<platform::WebRequest> request) {
   ++sent_;
   const Service service = ServiceOf(*request);
-  if (say_)
-    say_(Prefix(service, false) + (service == Service::Google
-                                       ? request->method() + " " + PathAlone(request->url())
-                                       : Describe(*request)));
+  leaving_.push_back(Prefix(service, false) +
+                     (service == Service::Google
+                          ? request->method() + " " + PathAlone(request->url())
+                          : Describe(*request)));
   watching_.push_back(request);
   inner_->Start(std::move(request));
+  if (!platform::Engine::Exists() || !platform::Engine::Current().inFrame()) Dispatch();
+}
+
+// Said as the requests leave, at the end of the frame that made them (when a report is also
+// safe in its journal).
+void ReportingTransport::Dispatch() {
+  for (const std::string& line : leaving_)
+    if (say_) say_(line);
+  leaving_.clear();
+  inner_->Dispatch();
 }
 
 void ReportingTransport::DeliverFinished() {

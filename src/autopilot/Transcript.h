@@ -65,6 +65,7 @@ class ReportingTransport : public platform::HttpTransport {
                      std::function<void(const std::string&)> say);
   void Start(std::shared_ptr<platform::WebRequest> request) override;
   void DeliverFinished() override;
+  void Dispatch() override;
   [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
   void Shutdown() override { inner_->Shutdown(); }
   bool WaitForAnswer(std::chrono::microseconds limit) override {
@@ -79,6 +80,7 @@ class ReportingTransport : public platform::HttpTransport {
   std::unique_ptr<platform::HttpTransport> inner_;
   std::function<void(const std::string&)> say_;
   std::vector<std::shared_ptr<platform::WebRequest>> watching_;
+  std::vector<std::string> leaving_;  // lines of requests that leave at the frame's end
   int failures_ = 0;
   int sent_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/SendWebRequest.h"
+#include "platform/storage/Prefs.h"
 #include "session/GamePlayerInfo.h"
 #include "session/WebPageHost.h"
 
@@ -94,6 +97,7 @@ void DashboardPoster::ResetStatics() {
   backlogInFlight = false;
   backlogWanted = false;
   _instance.reset();
+  awaitingAnswer.reset();  // a new run opens the journal afresh and takes over what is left
 }
 
 void DashboardPoster::Debug_Log(const std::string& text) {
@@ -138,7 +142,80 @@ DashboardPoster* DashboardPoster::Client() {
     Log::Error("*** ERROR: Dashboard report made with no engine running. ***");
     return nullptr;
   }
+  StartUp();
   return &instance();
+}
+
+// ---- What earlier runs left ----
+
+void DashboardPoster::StartUp() {
+  if (awaitingAnswer) return;
+  awaitingAnswer = std::make_unique<platform::RecordJournal>(AWAITING_ANSWER_FILE);
+  // A damaged entry would make the whole backlog refused for ever, and every later report with
+  // it: set aside once, it holds back nothing.
+  FailedPostCache::SetAsideDamagedEntries();
+  RecoverFilesKeptAside();
+  MoveAwaitingIntoCache();
+}
+
+namespace {
+
+// The cache's entries, to leave out what it holds already.
+std::unordered_set<std::string> CachedEntries() {
+  std::unordered_set<std::string> entries;
+  const std::string text = FailedPostCache::Text();
+  for (const std::string_view piece : FailedPostCache::Split(text)) entries.emplace(piece);
+  return entries;
+}
+
+}  // namespace
+
+// A preference file that could not be read whole was kept aside; the cache it held (by an
+// earlier version of the game, the whole cache) comes back, entries the cache has already
+// left out, damaged ones set aside.
+void DashboardPoster::RecoverFilesKeptAside() {
+  const auto files = platform::Prefs::FilesKeptAside();
+  if (files.empty()) return;
+  auto cached = CachedEntries();
+  for (const auto& file : files) {
+    const auto texts = platform::Prefs::ReadTextsKeptAside(file);
+    size_t recovered = 0;
+    if (const auto it = texts.find(FailedPostCache::PREF_NAME); it != texts.end()) {
+      for (const std::string_view piece : FailedPostCache::Split(it->second)) {
+        if (!FailedPostCache::IsEntry(piece)) {
+          FailedPostCache::SetAside(piece);
+        } else if (cached.emplace(piece).second) {
+          if (!FailedPostCache::Append(std::string(piece))) return;  // full: try again next run
+          ++recovered;
+        }
+      }
+    }
+    Log::Info("Recovered " + std::to_string(recovered) + " failed posts from " + file.string());
+    platform::Prefs::WhenDurable([file] { platform::Prefs::MarkRecovered(file); });
+  }
+}
+
+// What an earlier run sent and never heard back about goes out with the backlog; each stays in
+// the journal until the cache holding it is on disk.
+void DashboardPoster::MoveAwaitingIntoCache() {
+  const auto opened = awaitingAnswer->Open();
+  for (const std::string& line : opened.damaged) FailedPostCache::SetAside(line);
+  if (opened.open.empty()) return;
+  auto cached = CachedEntries();
+  size_t moved = 0;
+  for (const auto& record : opened.open) {
+    if (!FailedPostCache::IsEntry(record.text)) {
+      FailedPostCache::SetAside(record.text);
+    } else if (cached.emplace(record.text).second && !FailedPostCache::Append(record.text)) {
+      continue;  // the cache is full: it stays in the journal for a later run
+    } else {
+      ++moved;
+    }
+    awaitingAnswer->DoneWhenPrefsDurable(record.id);
+  }
+  Log::Info("*** " + std::to_string(moved) +
+            " dashboard reports of an earlier run were never answered; they go out with the "
+            "failed posts. ***");
 }
 
 void DashboardPoster::Run(DashboardPoster& client, Routine routine) {
@@ -172,13 +249,19 @@ void DashboardPoster::FindUserProgress(const std::string& check, ProgressCallbac
   auto relay = [method = std::move(method)](const std::string& answer) {
     Notify(method, answer == "error" ? std::string() : answer);
   };
-  Run(*client, PostRequest("/findUserProgress", std::move(form), false, std::move(relay)));
+  Run(*client, PostRequest("/findUserProgress", std::move(form), 0, std::move(relay)));
 }
 
-void DashboardPoster::Report(const std::function<Routine()>& request) {
+void DashboardPoster::Report(const std::function<Outgoing()>& make) {
   DashboardPoster* client = Client();
   if (!client || !GamePlayerInfo::IsSet()) return;
-  Run(*client, request());
+  Outgoing out = make();
+  // Kept before it goes out: from here on no crash or quit can lose it.
+  const uint64_t journaled = awaitingAnswer->Add(out.update ? UpdateEntry(out.path, out.body)
+                                                            : FormEntry(out.path, out.form));
+  Run(*client, out.update
+                   ? PutRequest(std::move(out.path), std::move(out.body), journaled)
+                   : PostRequest(std::move(out.path), std::move(out.form), journaled, nullptr));
 }
 
 void DashboardPoster::ReportEvent(const char* path, const char* sceneId,
@@ -187,36 +270,38 @@ void DashboardPoster::ReportEvent(const char* path, const char* sceneId,
     auto form = GenerateStandardTagFormData(sceneId, location);
     form.insert(form.end(), std::make_move_iterator(extraFields.begin()),
                 std::make_move_iterator(extraFields.end()));
-    return PostRequest(path, std::move(form), true, nullptr);
+    return Outgoing{path, std::move(form), {}, false};
   });
 }
 
 void DashboardPoster::InitDive(const std::string& sceneId) {
   Report([&] {
     auto& player = GamePlayerInfo::Instance();
-    return PostRequest("/vrStartDive",
-                       {{"sceneId", sceneId},
-                        {"uuid", player.UUID()},
-                        {"courseId", player.CourseId()},
-                        {"diveId", player.DiveId()},
-                        {"startTime", Now()}},
-                       true, nullptr);
+    return Outgoing{"/vrStartDive",
+                    {{"sceneId", sceneId},
+                     {"uuid", player.UUID()},
+                     {"courseId", player.CourseId()},
+                     {"diveId", player.DiveId()},
+                     {"startTime", Now()}},
+                    {},
+                    false};
   });
 }
 
 void DashboardPoster::StartDive(const std::string& sceneId) {
-  Report([&] { return PutRequest("/vrStartDive", SessionBody(sceneId, "startTime")); });
+  Report([&] { return Outgoing{"/vrStartDive", {}, SessionBody(sceneId, "startTime"), true}; });
 }
 
 void DashboardPoster::EndDive(const std::string& sceneId) {
-  Report([&] { return PutRequest("/vrEndDive", SessionBody(sceneId, "endTime")); });
+  Report([&] { return Outgoing{"/vrEndDive", {}, SessionBody(sceneId, "endTime"), true}; });
 }
 
 void DashboardPoster::SceneCompleted(const std::string& sceneId) {
   Report([&] {
-    return PostRequest("/vrPointComplete",
-                       {{"uuid", GamePlayerInfo::Instance().UUID()}, {"sceneId", sceneId}}, true,
-                       nullptr);
+    return Outgoing{"/vrPointComplete",
+                    {{"uuid", GamePlayerInfo::Instance().UUID()}, {"sceneId", sceneId}},
+                    {},
+                    false};
   });
 }
 
@@ -246,40 +331,41 @@ void DashboardPoster::ViewedObservation(const std::string& location, const std::
 // ---- Request routines ----
 
 Routine DashboardPoster::PostRequest(std::string url, std::vector<FormField> formData,
-                                     bool cacheFailedAttempts, ProgressCallback callback) {
-  Debug_Log("POST " + baseUri + url);
+                                     uint64_t journaled, ProgressCallback callback) {
+  if (DEBUG_API_CALLS) Debug_Log("POST " + baseUri + url);
   std::shared_ptr<WebRequest> request;
   if (baseUri.empty()) {
     co_await platform::NextFrame{};  // fail as a network failure would: later, not inside the call
   } else {
-    request = WebRequest::Post(baseUri + url, formData);
+    request = WebRequest::Post(baseUri + url, std::move(formData));
     platform::SendWebRequest send{request};
     co_await send;
   }
   if (!request || request->isNetworkError()) {
     Log::Warning("*** Dashboard POST " + url + " failed: " +
                  (request ? request->error() : std::string("no dashboard address")) + " ***");
-    if (cacheFailedAttempts) CacheFailedDashboardPost(url, formData);
+    Answered(journaled, false);
     Notify(callback, "POST network error");
   } else if (!request->Succeeded()) {
     Log::Warning("*** Dashboard POST " + url + " answered " +
                  std::to_string(request->responseCode()) + " ***");
-    if (cacheFailedAttempts) CacheFailedDashboardPost(url, formData);
+    Answered(journaled, false);
     Notify(callback, "POST error: " + request->text());
   } else {
-    Debug_Log("POST " + url + " answered: " + request->text());
+    if (DEBUG_API_CALLS) Debug_Log("POST " + url + " answered: " + request->text());
+    Answered(journaled, true);
     Notify(callback, request->text());
     if (failedToSubmit) SubmitCacheOfFailedPosts();
   }
 }
 
-Routine DashboardPoster::PutRequest(std::string url, std::string data) {
-  Debug_Log("PUT " + baseUri + url + " " + data);
+Routine DashboardPoster::PutRequest(std::string url, std::string data, uint64_t journaled) {
+  if (DEBUG_API_CALLS) Debug_Log("PUT " + baseUri + url + " " + data);
   std::shared_ptr<WebRequest> request;
   if (baseUri.empty()) {
     co_await platform::NextFrame{};
   } else {
-    request = WebRequest::Put(baseUri + url, data);
+    request = WebRequest::Put(baseUri + url, std::move(data));
     request->SetRequestHeader("Content-Type", kUpdateContentType);
     platform::SendWebRequest send{request};
     co_await send;
@@ -291,10 +377,25 @@ Routine DashboardPoster::PutRequest(std::string url, std::string data) {
                                       : "answered " + std::to_string(request->responseCode());
     }
     Log::Warning("*** Dashboard PUT " + url + " failed: " + why + " ***");
-    CacheFailedDashboardPost(url, data);
-  } else if (failedToSubmit) {
-    SubmitCacheOfFailedPosts();
+    Answered(journaled, false);
+  } else {
+    Answered(journaled, true);
+    if (failedToSubmit) SubmitCacheOfFailedPosts();
   }
+}
+
+void DashboardPoster::Answered(uint64_t journaled, bool succeeded) {
+  if (journaled == 0 || !awaitingAnswer) return;  // the progress request is never cached
+  if (succeeded) {
+    awaitingAnswer->Done(journaled);
+    return;
+  }
+  const std::string* entry = awaitingAnswer->Text(journaled);
+  if (!entry) return;
+  if (!FailedPostCache::Append(*entry)) return;  // full: it waits in the journal for a later run
+  failedToSubmit = true;
+  // Closed only once the cache holding it is on disk: a power cut loses it from neither.
+  awaitingAnswer->DoneWhenPrefsDurable(journaled);
 }
 
 // ---- The failed-post cache ----
@@ -324,7 +425,12 @@ void DashboardPoster::AddFailedDashboardPost(const std::string& failedPost) {
 }
 
 bool DashboardPoster::IsThereStoredFailedPosts() {
-  return FailedPostCache::Exists() && !FailedPostCache::Text().empty();
+  StartUp();
+  return FailedPostCache::HasEntries();
+}
+
+size_t DashboardPoster::ReportsAwaitingAnswer() {
+  return awaitingAnswer ? awaitingAnswer->OpenCount() : 0;
 }
 
 bool DashboardPoster::IsThereFailedPosts() {
@@ -337,7 +443,8 @@ void DashboardPoster::SubmitCacheOfFailedPosts() {
   // The cache in flight would go out twice; one more re-send follows this one instead.
   if (backlogInFlight) {
     backlogWanted = true;
-    Debug_LogWarning("Re-send of failed posts already in flight; one more follows it");
+    if (DEBUG_API_CALLS)
+      Debug_LogWarning("Re-send of failed posts already in flight; one more follows it");
     return;
   }
   Run(*client, SubmitBacklog());
@@ -348,7 +455,7 @@ Routine DashboardPoster::SubmitBacklog() {
   BacklogFlight flight(backlogInFlight);
   backlogWanted = false;
   const std::string sent = FailedPostCache::Text();
-  Debug_Log("POST " + baseUri + kBacklogPath + " " + sent);
+  if (DEBUG_API_CALLS) Debug_Log("POST " + baseUri + kBacklogPath + " " + sent);
   if (baseUri.empty()) {
     co_await platform::NextFrame{};
     Log::Warning("*** Failed posts kept: there is no dashboard address. ***");

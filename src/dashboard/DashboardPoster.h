@@ -3,9 +3,15 @@
 // the menu asks for the student's progress. Reports are fire-and-forget: one that cannot be
 // delivered is appended to a cache kept in the preference store, and the whole cache is sent
 // again in one request later, so a class on a poor connection still ends up with full journals.
+// From the moment a report is made until its answer it is also kept in a journal of reports
+// awaiting an answer, in a file of its own: a run killed or quit before the answer leaves it
+// there, and the next run moves it into the cache, so no report is ever lost (a dashboard may
+// then receive one twice; the classroom services count each once).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/net/WebRequest.h"
+#include "platform/storage/RecordJournal.h"
 
 /// @brief The dashboard client: one component on a surviving object; every operation is static.
 class DashboardPoster : public platform::Component {
@@ -62,8 +69,12 @@ class DashboardPoster : public platform::Component {
   [[nodiscard]] static bool IsThereStoredFailedPosts();
   /// @brief True when a report of this run was cached and the cache not delivered since.
   [[nodiscard]] static bool IsThereFailedPosts();
-  /// @brief Appends one entry to the cache and writes it to disk at once.
+  /// @brief Appends one entry to the cache (written with the frame's other changes).
   static void AddFailedDashboardPost(const std::string& failedPost);
+  /// @brief File name of the journal of reports awaiting an answer, beside the preferences.
+  static constexpr const char* AWAITING_ANSWER_FILE = "reports-awaiting-answer.log";
+  /// @brief Reports sent and not yet answered (in the journal).
+  [[nodiscard]] static size_t ReportsAwaitingAnswer();
 
   /// @brief "sceneId" = `code`, "courseId", "uuid", "diveId", "location", "eventTime".
   [[nodiscard]] static std::vector<platform::FormField> GenerateStandardTagFormData(
@@ -75,20 +86,35 @@ class DashboardPoster : public platform::Component {
   [[nodiscard]] static std::string UpdateEntry(const std::string& url, const std::string& data);
 
  private:
+  // A report ready to go: a form (POST) or an update body (PUT) to a path.
+  struct Outgoing {
+    std::string path;
+    std::vector<platform::FormField> form;
+    std::string body;
+    bool update = false;
+  };
+
   static DashboardPoster* Client();
   static void Run(DashboardPoster& client, platform::Routine routine);
   static void ChooseWebBase();
   static std::string SessionBody(const std::string& sceneId, const char* timeName);
+  // The first use in a run: damaged cache entries set aside, files kept aside and the reports an
+  // earlier run left awaiting an answer moved into the cache.
+  static void StartUp();
+  static void RecoverFilesKeptAside();
+  static void MoveAwaitingIntoCache();
   // Every report but the progress request: dropped without a signed-in player; otherwise the
-  // request is made (only then, as its dive id may be new) and run on the client.
-  static void Report(const std::function<platform::Routine()>& request);
+  // report is made (only then, as its dive id may be new), journaled and run on the client.
+  static void Report(const std::function<Outgoing()>& make);
   // An event report: the standard fields for `sceneId` and `location`, then `extraFields`.
   static void ReportEvent(const char* path, const char* sceneId, const std::string& location,
                           std::vector<platform::FormField> extraFields);
 
   static platform::Routine PostRequest(std::string url, std::vector<platform::FormField> formData,
-                                       bool cacheFailedAttempts, ProgressCallback callback);
-  static platform::Routine PutRequest(std::string url, std::string data);
+                                       uint64_t journaled, ProgressCallback callback);
+  static platform::Routine PutRequest(std::string url, std::string data, uint64_t journaled);
+  // The answer came: a success closes the journal record, a failure moves it into the cache.
+  static void Answered(uint64_t journaled, bool succeeded);
   static platform::Routine SubmitBacklog();
   static void CacheFailedDashboardPost(const std::string& url,
                                        const std::vector<platform::FormField>& formData);
@@ -103,4 +129,5 @@ class DashboardPoster : public platform::Component {
   static inline bool backlogInFlight = false;
   static inline bool backlogWanted = false;  // a re-send was asked for while one was in flight
   static inline platform::Ref<DashboardPoster> _instance;
+  static inline std::unique_ptr<platform::RecordJournal> awaitingAnswer;
 };

@@ -214,7 +214,11 @@ platform::Routine PhilippinesGameController::StartScene() {
     if (auto* group = info->GetComponent<platform::CanvasGroup>()) group->blocksRaycasts = true;
   co_await platform::NextFrame();
   // The last game's reef goes first: two reefs at once would be counted together.
-  if (diveUnloadPending_) co_await platform::WaitUntil([this] { return !diveUnloadPending_; });
+  if (diveUnloadPending_) {
+    // Named, not a temporary: GCC 12 destroys the temporary's condition twice (see WaitUntil).
+    platform::WaitUntil unloaded([this] { return !diveUnloadPending_; });
+    co_await unloaded;
+  }
   reefCounted_ = false;
   loadedDive =
       platform::SceneManager::LoadSceneAsync(DIVE_SCENE, platform::LoadSceneMode::Additive);

@@ -151,7 +151,11 @@ platform::Routine PhilippinesGameController::UnloadDive() {
   diveUnloadPending_ = true;
   co_await platform::WaitForSecondsRealtime(UNLOAD_DELAY);
   const auto unload = platform::SceneManager::UnloadSceneAsync(DIVE_SCENE);
-  if (!unload->isDone()) co_await platform::WaitUntil([unload] { return unload->isDone(); });
+  if (!unload->isDone()) {
+    // Named, not a temporary: GCC 12 destroys the temporary's condition twice (see WaitUntil).
+    platform::WaitUntil unloaded([unload] { return unload->isDone(); });
+    co_await unloaded;
+  }
   diveUnloadPending_ = false;
 }
 

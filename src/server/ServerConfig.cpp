@@ -44,7 +44,10 @@ bool ReadServerConfig(const std::string& path, ServerOptions* options, SettingSo
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   ServerOptions read = *options, ignored;
   SettingSources marked = *sources;
-  for (const auto& [name, value] : file.items()) {
+  for (const auto& item : file.items()) {
+    // Named references, not a structured binding: clang 14 cannot capture those in a lambda.
+    const std::string& name = item.key();
+    const auto& value = item.value();
     if (!name.empty() && name[0] == '_') continue;  // "_comment" notes for people
     const auto wrong = [&](const std::string& kind) {
       *error = path + ": \"" + name + "\" takes " + kind + ", not " + value.dump();

@@ -209,7 +209,9 @@ void Engine::Tick(float realDelta) {
   for (auto& s : systems_) s.system->PostLateUpdate();
   RoutineScheduler::Current().StepEndOfFrame();
   Sweep();
+  // Outside the frame from here on: whatever the systems do now is no longer grouped.
   inFrame_ = false;
+  for (auto& s : systems_) s.system->EndFrame();
 }
 
 void Engine::Sweep() {

@@ -4,7 +4,8 @@
 //   results delivered) -> background loads step -> Start of new components -> FixedUpdate steps,
 //   each followed by physics -> systems before Update (pointer) -> Update -> routines
 //   -> LateUpdate -> systems after LateUpdate -> end-of-frame routines -> destruction and scene
-//   changes at the end of the frame.
+//   changes -> systems end the frame (the frame's preference writes, then its new web requests
+//   handed to the network).
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Systems: what the engine steps every frame outside the components (XR devices, input edges,
-// web results, physics, the pointer). The engine layer's own systems register themselves once,
-// next to their class, and every new engine installs them afresh in their order:
+// web results, physics, the pointer, the frame's writes). The engine layer's own systems register
+// themselves once, next to their class, and every new engine installs them afresh in their order:
 //   REEFSCOPE_ENGINE_SYSTEM(PhysicsSystem::Instance(), EngineSystem::kPhysicsOrder);
 // A front end (the autopilot, a window) adds its own with `Engine::AddSystem`.
 
@@ -22,6 +22,7 @@ class EngineSystem {
     kPhysicsOrder = 20,
     kPointerOrder = 30,
     kFrontEndOrder = 100,
+    kStorageOrder = 150,
     kNetOrder = 200,
   };
 
@@ -36,6 +37,9 @@ class EngineSystem {
   virtual void PreUpdate() {}
   /// @brief After LateUpdate, before end-of-frame routines.
   virtual void PostLateUpdate() {}
+  /// @brief Last of all, after destruction and scene changes: what the frame changed leaves it
+  /// here in one piece (stored preferences, then new web requests).
+  virtual void EndFrame() {}
 
   /// @brief One of the engine layer's own systems, installed in every engine.
   struct Registration {

@@ -121,11 +121,12 @@ struct WaitForSecondsRealtime {
 
 /// @brief Resumes on the first later frame on which `condition` holds.
 // Awaiters whose members own something (a condition, a web request) declare a constructor, and
-// routines await a web request through a named awaiter rather than a braced temporary:
+// routines await them through a named awaiter rather than a temporary:
 //   platform::SendWebRequest send{request};
 //   co_await send;
-// GCC 12 destroys a brace-built temporary awaiter twice, which would free the condition in use or
-// drop the request's reference count once too often while the routine still reads its answer.
+// GCC 12 destroys a temporary awaiter twice (a condition built from a lambda too, seen under
+// AddressSanitizer), which would free the condition in use or drop the request's reference
+// count once too often while the routine still reads its answer.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;

@@ -12,29 +12,19 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 
-namespace {
-
-// An answer larger than this is cut off: no service of the game sends anything near it.
-constexpr size_t kMaxResponseBytes = size_t{64} << 20;
-constexpr int kMaxRedirects = 10;
-
-void GlobalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// Everything the worker needs, copied on the main thread so the worker never reads a request.
-struct Transfer {
+// Everything the worker needs. The small parts are copied on the main thread so the worker never
+// reads a request; the form or body is shared, as it never changes after the request is made.
+struct CurlTransport::Transfer {
   uint64_t id = 0;
   std::string method;
   std::string url;
   WebRequest::BodyKind kind = WebRequest::BodyKind::None;
   std::vector<HttpHeader> headers;
-  std::vector<FormField> form;
-  std::string body;
+  std::shared_ptr<const WebRequest::Payload> payload;
   long connectMs = 0;
   long totalMs = 0;
 
@@ -54,6 +44,19 @@ struct Transfer {
     curl_slist_free_all(headerList);
   }
 };
+
+namespace {
+
+// An answer larger than this is cut off: no service of the game sends anything near it.
+constexpr size_t kMaxResponseBytes = size_t{64} << 20;
+constexpr int kMaxRedirects = 10;
+
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+using Transfer = CurlTransport::Transfer;
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
@@ -115,7 +118,7 @@ CURLcode Configure(Transfer& t) {
     case WebRequest::BodyKind::Form:
       t.mime = curl_mime_init(e);
       if (!t.mime) return CURLE_OUT_OF_MEMORY;
-      for (const FormField& field : t.form) {
+      for (const FormField& field : t.payload->form) {
         curl_mimepart* part = curl_mime_addpart(t.mime);
         if (!part || curl_mime_name(part, field.name.c_str()) != CURLE_OK ||
             curl_mime_data(part, field.value.data(), field.value.size()) != CURLE_OK) {
@@ -125,8 +128,8 @@ CURLcode Configure(Transfer& t) {
       set(CURLOPT_MIMEPOST, t.mime);
       break;
     case WebRequest::BodyKind::Raw:
-      set(CURLOPT_POSTFIELDS, t.body.data());
-      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+      set(CURLOPT_POSTFIELDS, t.payload->body.data());
+      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.payload->body.size()));
       if (t.method != "POST") set(CURLOPT_CUSTOMREQUEST, t.method.c_str());
       break;
   }
@@ -259,8 +262,7 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
   transfer->url = request->url();
   transfer->kind = request->bodyKind();
   transfer->headers = request->requestHeaders();
-  transfer->form = request->form();
-  transfer->body = request->body();
+  transfer->payload = request->payload();
   transfer->connectMs = std::lround(Http::ConnectTimeoutSeconds() * 1000.0);
   transfer->totalMs = std::lround(Http::TotalTimeoutSeconds() * 1000.0);
   inFlight_.emplace(transfer->id, std::move(request));
@@ -269,10 +271,18 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
     worker_->Publish(transfer->id, {true, 0, {}, "The HTTP client could not start"});
     return;
   }
+  // Within a frame the transfers wait for its end, so the worker is woken once per frame.
+  outgoing_.push_back(std::move(transfer));
+  if (!Engine::Exists() || !Engine::Current().inFrame()) Dispatch();
+}
+
+void CurlTransport::Dispatch() {
+  if (outgoing_.empty() || !worker_) return;
   {
     std::lock_guard lock(worker_->mutex);
-    worker_->incoming.push_back(std::move(transfer));
+    for (auto& transfer : outgoing_) worker_->incoming.push_back(std::move(transfer));
   }
+  outgoing_.clear();
   curl_multi_wakeup(worker_->multi);
 }
 
@@ -302,6 +312,7 @@ bool CurlTransport::WaitForAnswer(std::chrono::microseconds limit) {
 
 void CurlTransport::Shutdown() {
   if (!worker_) return;
+  outgoing_.clear();  // never handed over: they finish as aborted below
   worker_->Stop();
   DeliverFinished();
   while (!inFlight_.empty()) Deliver(inFlight_.begin()->first, {true, 0, {}, kAborted});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/net/HttpTransport.h"
 
@@ -20,8 +21,11 @@ class CurlTransport final : public HttpTransport {
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
-  /// @brief Copies the request for the worker and wakes it; never waits for the network.
+  /// @brief Prepares the request for the worker; never waits for the network. Inside a frame it
+  /// waits for Dispatch at the frame's end, outside one it is handed over at once.
   void Start(std::shared_ptr<WebRequest> request) override;
+  /// @brief Hands the waiting requests to the worker and wakes it once.
+  void Dispatch() override;
   /// @brief Writes the answers that have arrived into their requests.
   void DeliverFinished() override;
   /// @brief Requests started and not yet delivered.
@@ -31,11 +35,15 @@ class CurlTransport final : public HttpTransport {
   /// @brief Waits for the worker to finish a transfer, or for `limit`.
   bool WaitForAnswer(std::chrono::microseconds limit) override;
 
+  /// @brief What the worker needs of one request (defined beside the worker).
+  struct Transfer;
+
  private:
   struct Worker;
   void Deliver(uint64_t id, WebResult result);
 
   std::unique_ptr<Worker> worker_;
+  std::vector<std::unique_ptr<Transfer>> outgoing_;  // main thread: started, not yet handed over
   // Main thread only: the worker never holds a request, so none is released off the main thread.
   std::map<uint64_t, std::shared_ptr<WebRequest>> inFlight_;
   uint64_t nextId_ = 1;

@@ -17,6 +17,9 @@ class HttpTransport {
   virtual ~HttpTransport() = default;
   /// @brief Takes over a sent request; must return at once.
   virtual void Start(std::shared_ptr<WebRequest> request) = 0;
+  /// @brief Hands the requests started during this frame to the network in one go (called by
+  /// the frame loop at the end of each frame; outside a frame, Start hands over at once).
+  virtual void Dispatch() {}
   /// @brief Writes every answer that has arrived into its request (called by Http::Pump).
   virtual void DeliverFinished() = 0;
   /// @brief Requests started and not yet delivered.
@@ -47,6 +50,9 @@ class Http {
   /// @brief Delivers finished answers into their requests. The frame loop calls this once per
   /// frame at a fixed point.
   static void Pump();
+  /// @brief Hands the frame's new requests to the network; the frame loop calls this once per
+  /// frame, at its end.
+  static void Dispatch();
   /// @brief Delivers what has arrived, aborts transfers still running and drops the transport
   /// (program end, test teardown). A later Send starts a fresh default transport.
   static void Shutdown();

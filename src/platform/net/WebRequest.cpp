@@ -53,24 +53,27 @@ bool SameHeaderName(std::string_view a, std::string_view b) noexcept {
 }
 
 WebRequest::WebRequest(Token, std::string method, std::string url, BodyKind kind)
-    : method_(std::move(method)), url_(std::move(url)), kind_(kind) {}
+    : method_(std::move(method)),
+      url_(std::move(url)),
+      kind_(kind),
+      payload_(std::make_shared<const Payload>()) {}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<FormField> form) {
   auto request = std::make_shared<WebRequest>(Token{}, "POST", std::move(url), BodyKind::Form);
-  request->form_ = std::move(form);
+  request->payload_ = std::make_shared<const Payload>(Payload{std::move(form), {}});
   return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Put(std::string url, std::string body) {
   auto request = std::make_shared<WebRequest>(Token{}, "PUT", std::move(url), BodyKind::Raw);
-  request->body_ = std::move(body);
+  request->payload_ = std::make_shared<const Payload>(Payload{{}, std::move(body)});
   return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::PostRaw(std::string url, std::string body,
                                                 std::string contentType) {
   auto request = std::make_shared<WebRequest>(Token{}, "POST", std::move(url), BodyKind::Raw);
-  request->body_ = std::move(body);
+  request->payload_ = std::make_shared<const Payload>(Payload{{}, std::move(body)});
   request->SetRequestHeader("Content-Type", std::move(contentType));
   return request;
 }
@@ -147,11 +150,17 @@ void Http::Pump() {
   if (auto& slot = TransportSlot()) slot->DeliverFinished();
 }
 
+void Http::Dispatch() {
+  if (auto& slot = TransportSlot()) slot->Dispatch();
+}
+
 namespace {
-// Answers reach their requests at one fixed point of each frame, after the frame's input.
+// Answers reach their requests at one fixed point of each frame, after the frame's input; the
+// frame's new requests go to the network together at its end.
 class WebResultsSystem : public EngineSystem {
  public:
   void BeginFrame() override { Http::Pump(); }
+  void EndFrame() override { Http::Dispatch(); }
   static WebResultsSystem& Instance() {
     static WebResultsSystem system;
     return system;

@@ -87,9 +87,18 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   /// @brief How the body is sent.
   [[nodiscard]] BodyKind bodyKind() const noexcept { return kind_; }
   /// @brief The form fields in order (form requests).
-  [[nodiscard]] const std::vector<FormField>& form() const noexcept { return form_; }
+  [[nodiscard]] const std::vector<FormField>& form() const noexcept { return payload_->form; }
   /// @brief The raw body (PUT and raw POST).
-  [[nodiscard]] const std::string& body() const noexcept { return body_; }
+  [[nodiscard]] const std::string& body() const noexcept { return payload_->body; }
+
+  /// @brief What the request carries: fixed when it is made, so a transport may share it with
+  /// its own thread instead of copying it.
+  struct Payload {
+    std::vector<FormField> form;
+    std::string body;
+  };
+  /// @brief The request's payload, shared (never changed after the request is made).
+  [[nodiscard]] std::shared_ptr<const Payload> payload() const noexcept { return payload_; }
 
  private:
   friend class HttpTransport;
@@ -99,8 +108,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string url_;
   BodyKind kind_;
   std::vector<HttpHeader> headers_;
-  std::vector<FormField> form_;
-  std::string body_;
+  std::shared_ptr<const Payload> payload_;
   bool sent_ = false;
   bool done_ = false;
   WebResult result_;

@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/HttpTransport.h"
@@ -267,6 +270,41 @@ TEST_F(CurlWebRequestTest, OnlyWebAddressesAreFetched) {
     EXPECT_EQ(request->isNetworkError(), !c.passes);
     EXPECT_EQ(request->text(), c.text);
   }
+}
+
+// A component that sends three requests in one Update and then lingers before the frame ends.
+struct ThreeReports : Component {
+  std::vector<std::shared_ptr<WebRequest>> sent;
+  std::string url;
+  const LoopbackServer* server = nullptr;
+  size_t arrivedDuringFrame = 0;
+  void Update() override {
+    if (!sent.empty()) return;
+    for (int i = 0; i < 3; ++i) {
+      sent.push_back(WebRequest::Post(url, {{"n", std::to_string(i)}}));
+      sent.back()->Send();
+    }
+  }
+  void LateUpdate() override {
+    std::this_thread::sleep_for(Ms(50));
+    arrivedDuringFrame = server->RequestCount();
+  }
+};
+
+TEST_F(CurlWebRequestTest, AFramesRequestsLeaveTogetherAtItsEnd) {
+  server.SetFallback(200, "ok");
+  Engine engine;
+  auto& reports = SceneObject::Create("Diver").AddComponent<ThreeReports>();
+  reports.url = server.Url("/report");
+  reports.server = &server;
+  engine.Tick(1 / 60.f);
+  // The frame lingered long enough for any request handed over early to arrive.
+  EXPECT_EQ(reports.arrivedDuringFrame, 0u);
+  EXPECT_TRUE(server.WaitForRequests(3));
+  ASSERT_EQ(reports.sent.size(), 3u);
+  for (const auto& r : reports.sent) EXPECT_TRUE(PumpUntilDone(*r));
+  // The form the transfer sent is still the request's own.
+  EXPECT_EQ(reports.sent[2]->form(), (std::vector<FormField>{{"n", "2"}}));
 }
 
 TEST(WebRequest, HeadersAreOrderedReplacedAndRefusedWhenUnsafe) {

@@ -10,6 +10,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 namespace {
@@ -39,10 +42,38 @@ class PrefsFile : public ::testing::Test {
     Clock::Unfix();
     fs::remove_all(folder_);
   }
-  // What the file on disk holds now, as another run of the game would read it.
+  // The snapshot file alone, as it is now.
   Json OnDisk() const {
     const auto doc = ParseJson(ReadFile(file_));
     return doc ? *doc : Json();
+  }
+  // Every value another run of the game would read from the files as they are now: a copy of
+  // them is opened elsewhere (nothing is flushed first), then this run's files are used again.
+  Json NextRunReads() const {
+    const fs::path other = folder_ / "next-run";
+    fs::remove_all(other);
+    fs::create_directories(other);
+    for (const char* suffix : {"", ".log", ".log.1"}) {
+      const fs::path from = file_.string() + suffix;
+      if (fs::is_regular_file(from))
+        fs::copy_file(from, other / ("prefs.json" + std::string(suffix)));
+    }
+    Json values = Json::object();
+    {
+      LogCapture quiet;
+      Prefs::UseFile(other / "prefs.json");
+      for (const std::string& name : Prefs::Names()) {
+        if (Prefs::GetString(name, "\x01") != "\x01")
+          values[name] = Prefs::GetString(name);
+        else if (Prefs::GetInt(name, -7) != -7 || Prefs::GetInt(name, -8) != -8)
+          values[name] = Prefs::GetInt(name);
+        else
+          values[name] = Prefs::GetFloat(name);
+      }
+      Prefs::UseFile(file_);
+    }
+    fs::remove_all(other);
+    return values;
   }
 
   fs::path folder_;
@@ -119,18 +150,48 @@ TEST_F(PrefsFile, ValuesComeBackWithTheirTypesInTheNextRun) {
   EXPECT_TRUE(std::signbit(Prefs::GetFloat("negativeZero", 1.0f)));
 }
 
-TEST_F(PrefsFile, EveryChangeReachesTheFileAtOnce) {
+// Changes made outside a frame are in the files the moment the call returns: what a run killed
+// right after it leaves behind.
+TEST_F(PrefsFile, EveryChangeOutsideAFrameReachesTheFilesAtOnce) {
   ASSERT_TRUE(Prefs::UseFile(file_));
-  EXPECT_FALSE(fs::exists(file_));  // nothing changed yet, nothing written
   Prefs::SetString("code", "ABCDE");
-  EXPECT_EQ(OnDisk(), Json::parse(R"({"code":"ABCDE"})"));
+  EXPECT_EQ(NextRunReads(), Json::parse(R"({"code":"ABCDE"})"));
   Prefs::SetInt("score", 12);
-  EXPECT_EQ(OnDisk()["score"], 12);
+  Prefs::AppendString("failedPosts", "{\"a\":1}", ",");
+  Prefs::AppendString("failedPosts", "{\"b\":2}", ",");
+  EXPECT_EQ(NextRunReads(),
+            Json::parse(R"({"code":"ABCDE","failedPosts":"{\"a\":1},{\"b\":2}","score":12})"));
   Prefs::DeleteKey("code");
-  EXPECT_EQ(OnDisk(), Json::parse(R"({"score":12})"));
+  EXPECT_EQ(NextRunReads(), Json::parse(R"({"failedPosts":"{\"a\":1},{\"b\":2}","score":12})"));
   Prefs::DeleteAll();
-  EXPECT_EQ(OnDisk(), Json::object());
-  EXPECT_FALSE(fs::exists(folder_ / "prefs.json.tmp"));
+  EXPECT_EQ(NextRunReads(), Json::object());
+}
+
+// A component that changes three preferences in one Update.
+struct ThreeChanges : Component {
+  uint64_t writesDuringFrame = 0;
+  void Update() override {
+    Prefs::SetString("code", "ABCDE");
+    Prefs::SetString("login_type", "code");
+    Prefs::AppendString("failedPosts", "{}", ",");
+  }
+  void LateUpdate() override { writesDuringFrame = Prefs::Stats().writes; }
+};
+
+TEST_F(PrefsFile, TheChangesOfOneFrameLeaveInOneWriteAtItsEnd) {
+  ASSERT_TRUE(Prefs::UseFile(file_));
+  Engine engine;
+  auto& changes = SceneObject::Create("Menu").AddComponent<ThreeChanges>();
+  const PrefsStats before = Prefs::Stats();
+  engine.Tick(1 / 60.f);
+  EXPECT_EQ(changes.writesDuringFrame, before.writes);  // nothing written inside the frame
+  EXPECT_EQ(Prefs::Stats().writes, before.writes + 1);
+  EXPECT_EQ(Prefs::Stats().syncs, before.syncs + 1);
+  changes.SetEnabled(false);
+  engine.Tick(1 / 60.f);  // a frame that changes nothing writes nothing
+  EXPECT_EQ(Prefs::Stats().writes, before.writes + 1);
+  EXPECT_EQ(NextRunReads(),
+            Json::parse(R"({"code":"ABCDE","failedPosts":"{}","login_type":"code"})"));
 }
 
 TEST_F(PrefsFile, SettingTheSameValueAgainWritesNothing) {
@@ -138,35 +199,126 @@ TEST_F(PrefsFile, SettingTheSameValueAgainWritesNothing) {
   Prefs::SetString("s", "x");
   Prefs::SetInt("i", 1);
   Prefs::SetFloat("f", 0.5f);
-  fs::remove(file_);  // any write from here on would bring it back
+  const uint64_t writes = Prefs::Stats().writes;
   Prefs::SetString("s", "x");
   Prefs::SetInt("i", 1);
   Prefs::SetFloat("f", 0.5f);
   Prefs::DeleteKey("absent");
-  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_EQ(Prefs::Stats().writes, writes);
   Prefs::SetFloat("f", 0.75f);
-  EXPECT_TRUE(fs::exists(file_));
+  EXPECT_EQ(Prefs::Stats().writes, writes + 1);
 }
 
 TEST_F(PrefsFile, CreatesTheMissingDataFolder) {
   const fs::path nested = folder_ / "data" / "reefscope" / "prefs.json";
   ASSERT_TRUE(Prefs::UseFile(nested));
   Prefs::SetInt("n", 1);
-  EXPECT_TRUE(fs::exists(nested));
+  ASSERT_TRUE(Prefs::Sync());
+  EXPECT_TRUE(fs::exists(nested.string() + ".log"));
 }
 
-TEST_F(PrefsFile, AnUnusableFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
+// Appending to a long text costs the same as to a short one; the log grows instead, and once it
+// outgrows the snapshot the disk worker writes a new snapshot that holds it all.
+TEST_F(PrefsFile, AGrowingTextIsFoldedIntoANewSnapshotOffTheMainThread) {
+  ASSERT_TRUE(Prefs::UseFile(file_));
+  const std::string entry(500, 'e');
+  std::string expected;
+  for (int i = 0; i < 400; ++i) {
+    Prefs::AppendString("failedPosts", entry, ",");
+    expected += (i ? "," : "") + entry;
+  }
+  ASSERT_TRUE(Prefs::Sync());
+  EXPECT_GE(Prefs::Stats().compactions, 1u);
+  EXPECT_FALSE(fs::exists(file_.string() + ".log.1"));
+  EXPECT_LT(fs::file_size(file_.string() + ".log"), 200u * 1024);
+  EXPECT_EQ(Prefs::GetStringLength("failedPosts"), expected.size());
+  EXPECT_EQ(NextRunReads()["failedPosts"], expected);
+}
+
+// A run killed while the disk worker wrote a snapshot leaves the log it had set aside; read
+// again over either snapshot, its appends count once.
+TEST_F(PrefsFile, ALogReadOverTheSnapshotWrittenFromItAddsNothingTwice) {
+  const std::string log = R"({"add":"failedPosts","at":0,"sep":",","s":"a"})"
+                          "\n"
+                          R"({"set":"code","s":"X"})"
+                          "\n"
+                          R"({"add":"failedPosts","at":1,"sep":",","s":"b"})"
+                          "\n";
+  for (const char* snapshot : {"{}", R"({"code":"X","failedPosts":"a,b"})"}) {
+    SCOPED_TRACE(snapshot);
+    WriteFile(file_, snapshot);
+    WriteFile(file_.string() + ".log.1", log);
+    WriteFile(file_.string() + ".log", R"({"add":"failedPosts","at":3,"sep":",","s":"c"})"
+                                       "\n");
+    ASSERT_TRUE(Prefs::UseFile(file_));
+    EXPECT_EQ(Prefs::GetString("failedPosts"), "a,b,c");
+    EXPECT_EQ(Prefs::GetString("code"), "X");
+    // Read once, folded into the snapshot: the next run starts with no log.
+    EXPECT_FALSE(fs::exists(file_.string() + ".log.1"));
+    EXPECT_EQ(OnDisk(), Json::parse(R"({"code":"X","failedPosts":"a,b,c"})"));
+  }
+}
+
+TEST_F(PrefsFile, LogLinesThatCannotBeReadAreLeftOutAlone) {
+  WriteFile(file_, R"({"a":"1"})");
+  WriteFile(file_.string() + ".log", R"({"set":"b","s":"2"})"
+                                     "\nnot json at all\n"
+                                     R"({"set":"c","i":3})"
+                                     "\n"
+                                     R"({"set":"d","s":"cut )");
+  LogCapture log;
+  EXPECT_TRUE(Prefs::UseFile(file_));
+  EXPECT_EQ(NextRunReads(), Json::parse(R"({"a":"1","b":"2","c":3})"));
+  EXPECT_TRUE(log.Contains("line 2 left out"));
+  EXPECT_TRUE(log.Contains("line 4 left out"));
+}
+
+TEST_F(PrefsFile, AMemberThatCannotBeReadIsDroppedAloneAndTheFileKeptAside) {
+  const struct {
+    const char* what;
+    std::string member;
+    const char* name;
+  } cases[] = {
+      {"a boolean", R"("flag":true)", "flag"},
+      {"null", R"("gone":null)", "gone"},
+      {"an object", R"("nested":{"x":[1,"}"]})", "nested"},
+      {"a whole number too large", R"("n":2147483648)", "n"},
+      {"a whole number too small", R"("n":-2147483649)", "n"},
+      {"a decimal too large", R"("f":1e300)", "f"},
+      {"a text that is not UTF-8", "\"failedPosts\":\"{\\\"url\\\":\\\"/x\xff\\\"}\"",
+       "failedPosts"},
+      {"a name that is not UTF-8", "\"bad\xfe name\":\"x\"", "bad"},
+  };
+  Clock::Fix(638400000000000000LL);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string content =
+        "{\n  \"code\": \"ABCDE\",\n  " + c.member + ",\n  \"score\": 3\n}\n";
+    WriteFile(file_, content);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::UseFile(file_));
+    EXPECT_TRUE(log.Contains(std::string("dropped \"") + c.name));
+    EXPECT_EQ(Prefs::GetString("code"), "ABCDE");
+    EXPECT_EQ(Prefs::GetInt("score"), 3);
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt-638400000000000000"), content);
+    EXPECT_EQ(OnDisk(), Json::parse(R"({"code":"ABCDE","score":3})"));
+  }
+}
+
+TEST_F(PrefsFile, ADamagedFileKeepsWhatCanBeReadAndIsKeptAside) {
   const struct {
     const char* what;
     const char* content;
+    const char* kept;
   } cases[] = {
-      {"not JSON", "this is not json"},
-      {"half written", R"({"code":"ABC)"},
-      {"empty", ""},
-      {"not an object", R"(["code"])"},
-      {"a value of another kind", R"({"code":"ABCDE","flag":true})"},
-      {"a whole number too large", R"({"n":2147483648})"},
-      {"a decimal too large", R"({"f":1e300})"},
+      {"not JSON", "this is not json", "{}"},
+      {"empty", "", "{}"},
+      {"not an object", R"(["code"])", "{}"},
+      {"cut off in a member", R"({"code":"ABCDE","score":3,"failedPosts":"{\"url)",
+       R"({"code":"ABCDE","score":3})"},
+      {"text after the object", R"({"code":"ABCDE"} trailing)", R"({"code":"ABCDE"})"},
   };
   Clock::Fix(638400000000000000LL);
   for (const auto& c : cases) {
@@ -176,32 +328,36 @@ TEST_F(PrefsFile, AnUnusableFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
     WriteFile(file_, c.content);
     LogCapture log;
     EXPECT_FALSE(Prefs::UseFile(file_));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(file_.string()));
-    EXPECT_FALSE(Prefs::HasKey("code"));
-    const fs::path aside = folder_ / "prefs.json.corrupt-638400000000000000";
-    EXPECT_EQ(ReadFile(aside), c.content);
-    EXPECT_FALSE(fs::exists(file_));
-    // The game goes on with a new file.
-    Prefs::SetInt("n", 1);
-    EXPECT_EQ(OnDisk(), Json::parse(R"({"n":1})"));
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt-638400000000000000"), c.content);
+    EXPECT_EQ(NextRunReads(), Json::parse(c.kept));
   }
 }
 
-TEST_F(PrefsFile, ASecondUnusableFileDoesNotReplaceTheFirstKeptAside) {
+TEST_F(PrefsFile, FilesKeptAsideAreListedReadAndMarkedRecovered) {
   Clock::Fix(1);
+  WriteFile(file_, "{\"failedPosts\":\"{\\\"url\\\":\\\"/a\xff\\\"}\",\"code\":\"ABCDE\"}");
   LogCapture log;
-  WriteFile(file_, "first");
   EXPECT_FALSE(Prefs::UseFile(file_));
   WriteFile(file_, "second");
   EXPECT_FALSE(Prefs::UseFile(file_));
-  EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt-1"), "first");
-  EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt-1-1"), "second");
+  const auto aside = Prefs::FilesKeptAside();
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_EQ(aside[0], folder_ / "prefs.json.corrupt-1");
+  EXPECT_EQ(aside[1], folder_ / "prefs.json.corrupt-1-1");
+  // The bad byte comes back as U+FFFD, so the text is not lost for one byte.
+  const auto texts = Prefs::ReadTextsKeptAside(aside[0]);
+  EXPECT_EQ(texts.at("failedPosts"), "{\"url\":\"/a\xef\xbf\xbd\"}");
+  EXPECT_EQ(texts.at("code"), "ABCDE");
+  EXPECT_TRUE(Prefs::ReadTextsKeptAside(aside[1]).empty());
+  EXPECT_TRUE(Prefs::MarkRecovered(aside[0]));
+  EXPECT_EQ(Prefs::FilesKeptAside(), std::vector<fs::path>{aside[1]});
+  EXPECT_TRUE(fs::exists(aside[0].string() + ".recovered"));
 }
 
 TEST_F(PrefsFile, AWriteCutOffBeforeTheRenameLeavesThePreviousFile) {
   WriteFile(file_, R"({"code":"ABCDE","score":3})");
-  // What a run killed in the middle of a write leaves behind.
+  // What a run killed in the middle of a snapshot leaves behind.
   WriteFile(folder_ / "prefs.json.tmp", R"({"code":"FGH)");
   LogCapture log;
   ASSERT_TRUE(Prefs::UseFile(file_));
@@ -211,24 +367,36 @@ TEST_F(PrefsFile, AWriteCutOffBeforeTheRenameLeavesThePreviousFile) {
   EXPECT_FALSE(fs::exists(folder_ / "prefs.json.tmp"));
 }
 
-TEST_F(PrefsFile, AFailedWriteKeepsTheOldFileAndIsRetriedBySave) {
+TEST_F(PrefsFile, AFailedWriteKeepsTheChangeAndIsRetriedBySave) {
   ASSERT_TRUE(Prefs::UseFile(file_));
   Prefs::SetString("code", "ABCDE");
-  // A folder in the temporary file's place makes the next write fail before any rename.
-  const fs::path blocker = folder_ / "prefs.json.tmp";
+  ASSERT_TRUE(Prefs::Sync());
+  ASSERT_TRUE(Prefs::UseFile(file_));  // the next run: its log starts empty, not yet created
+  // A folder in the log's place makes the next write fail.
+  const fs::path blocker = folder_ / "prefs.json.log";
   fs::create_directories(blocker / "inside");
   {
     LogCapture log;
     Prefs::SetString("code", "FGHIJ");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    Prefs::SetInt("score", 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);  // said once, not for every change
     EXPECT_FALSE(Prefs::Save());
   }
   EXPECT_EQ(Prefs::GetString("code"), "FGHIJ");  // the run itself goes on with the new value
-  EXPECT_EQ(OnDisk(), Json::parse(R"({"code":"ABCDE"})"));
-
   fs::remove_all(blocker);
   EXPECT_TRUE(Prefs::Save());
-  EXPECT_EQ(OnDisk(), Json::parse(R"({"code":"FGHIJ"})"));
+  EXPECT_EQ(NextRunReads(), Json::parse(R"({"code":"FGHIJ","score":4})"));
+}
+
+TEST_F(PrefsFile, WhenDurableWaitsForTheDisk) {
+  ASSERT_TRUE(Prefs::UseFile(file_));
+  Engine engine;
+  int called = 0;
+  Prefs::SetString("code", "ABCDE");
+  Prefs::WhenDurable([&] { ++called; });
+  EXPECT_EQ(called, 0);  // never inside the call
+  ASSERT_TRUE(Prefs::Sync());
+  EXPECT_EQ(called, 1);
 }
 
 class ScopedEnv {

@@ -3,9 +3,12 @@
 // scientists who are no longer on the class list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MenuFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/core/EngineSystem.h"
 #include "session/SelectorButton.h"
 #include "sites/BoatSiteManager.h"
 
@@ -105,6 +108,40 @@ TEST_F(MainMenuSignInTest, TypedCodeListsTheClassAndTheChosenScientistGetsTheirP
   EXPECT_EQ(TextAt(kLogOut), "<size=9>LOGOUT</size>");
   EXPECT_TRUE(Shown(kSwitch));
   EXPECT_EQ(TextAt(kSwitch), "SWITCH SCIENTIST");
+}
+
+// Counts the preference store's writes of each frame (what the test itself does between frames
+// is left out), once the frame has written them.
+struct WritesPerFrame : EngineSystem {
+  uint64_t atStart = 0;
+  uint64_t most = 0;
+  uint64_t total = 0;
+  void BeginFrame() override { atStart = Prefs::Stats().writes; }
+  void EndFrame() override {
+    const uint64_t writes = Prefs::Stats().writes - atStart;
+    most = std::max(most, writes);
+    total += writes;
+  }
+};
+
+TEST_F(MainMenuSignInTest, SigningInWritesThePreferenceFileAtMostOncePerFrame) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("menu-writes-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(Prefs::UseFile(folder / "prefs.json"));
+  AddClass("ab3cd", ClassAnswer("C-17", "Reef Lab", kStudents, kTeachers));
+  SetProgress(ProgressAnswer("L1", "U-9", "eastern pacific", {1, 1, 0, 0}, {0, 0, 0, 0}));
+  Launch();
+  WritesPerFrame counter;
+  engine->AddSystem(&counter, EngineSystem::kNetOrder + 1);
+  SignIn("AB3CD", "ZOË ORTIZ");
+  engine->RemoveSystem(&counter);
+  EXPECT_FALSE(StoredCode().empty());
+  EXPECT_FALSE(StoredRecord().empty());
+  EXPECT_GE(counter.total, 1u);
+  EXPECT_EQ(counter.most, 1u);  // the code, the sign-in kind and the record: one write a frame
+  Prefs::UseMemory();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MainMenuSignInTest, RestartWithAStoredScientistBringsThemBackAndAsksForTheirProgress) {
