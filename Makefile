@@ -8,8 +8,9 @@ CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 endif
-# `make run` lets the autopilot play a whole class session; `make run ARGS=--help` for more.
-ARGS ?= --autoplay
+# `make run` opens the game to play where a display is reachable; without one the autopilot
+# plays a whole class session headless. `make run ARGS=--help` for more.
+ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--autoplay)
 
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS each (a clang build of its own).
 FUZZ_BUILD ?= build-fuzz
