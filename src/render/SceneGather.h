@@ -30,6 +30,15 @@ struct MeshInstance {
   float distance;  ///< from the camera, for sorting see-through things
 };
 
+/// @brief A canvas floating in the world, with its place among the see-through things.
+struct WorldCanvas {
+  platform::Canvas* canvas;
+  float distance;  ///< from the camera to the canvas's origin
+  /// Carried by the camera (a card, a start panel, a bar): drawn over the reef, as a headset
+  /// game draws the panels it holds in view, so a workbench up close does not cut it.
+  bool overWorld;
+};
+
 /// @brief A light as the mesh shader takes it.
 struct PointLight {
   glm::vec3 position;
@@ -40,9 +49,12 @@ struct PointLight {
 /// @brief What one frame draws.
 struct SceneGather {
   platform::Camera* camera = nullptr;
+  /// Opaque meshes by mesh; see-through ones far to near, a shell around the eye (the fader)
+  /// counted from the eye to its nearest wall, so that what floats inside it comes after it.
   std::vector<MeshInstance> opaque, transparent;
   std::vector<const platform::LineRenderer*> lines;
-  std::vector<platform::Canvas*> worldCanvases, screenCanvases;
+  std::vector<WorldCanvas> worldCanvases;  ///< far to near
+  std::vector<platform::Canvas*> screenCanvases;
   glm::vec3 lightDirection{0.3f, -1.0f, 0.5f};
   glm::vec3 lightColor{0.9f, 0.9f, 0.9f};
   glm::vec3 ambient{0.2f, 0.2f, 0.2f};

@@ -1,14 +1,17 @@
 // Real frames of the game's own scenes, drawn in a window on a private Xvfb display: the menu
 // shows its title and buttons, the Tag dive starts on its start panel, a healthy and an
 // unhealthy site colour the far water differently, the fader at full black blacks the frame
-// out, and the menu's VR switch turns on two differing eyes.
+// out, the gamified dive's final score shows through its fade, and the menu's VR switch turns
+// on two differing eyes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "autopilot/ScenePictures.h"
 #include "desktop/VirtualDisplay.h"
+#include "gamified/PhilippinesGameController.h"
 #include "platform/core/Application.h"
+#include "platform/core/Find.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -130,6 +133,32 @@ TEST_F(GameFrames, TheFaderAtFullBlackBlacksTheDiveOut) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) lit += Brightness(frame.At(x, y)) > 3;
   EXPECT_EQ(lit, 0);
+}
+
+TEST_F(GameFrames, TheFinalScoreShowsThroughTheGameOversFadeWhileTheReefGoesBlack) {
+  pictures->Begin("PhilippinesMenu");
+  pictures->Run(3);
+  auto* game = platform::FindObjectOfType<Bluecrest::PhilippinesGameController>();
+  ASSERT_TRUE(game);
+  game->ClickHandler_StartPhilippines();
+  pictures->Run(8);  // the chest opens and the reef loads beside the menu
+  game->ClickHander_Begin();
+  pictures->Run(1);
+  game->ClickHandler_BuoyQuit();
+  // Nearly through the fader's 2 s fade, with the panel fading in over 5 s.
+  pictures->Run(1.9f);
+  const render::Picture frame = pictures->Frame();
+  platform::SceneObject* score = platform::SceneObject::Find("FinalScore");
+  ASSERT_TRUE(score);
+  const auto [cx, cy] = OnScreen(score->transform().position());
+  int letters = 0, lit = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool onPanel = std::abs(x - cx) < kWidth / 3 && std::abs(y - cy) < kHeight / 3;
+      (onPanel ? letters : lit) += Brightness(frame.At(x, y)) > 60;
+    }
+  EXPECT_GT(letters, 150) << "the final score's letters, over the shell behind them";
+  EXPECT_EQ(lit, 0) << "and the reef beyond the shell all but black";
 }
 
 TEST_F(GameFrames, TheMenusVRSwitchShowsTwoDifferingEyesAndSwitchesBack) {
