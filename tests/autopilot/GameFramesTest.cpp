@@ -1,8 +1,8 @@
 // Real frames of the game's own scenes, drawn in a window on a private Xvfb display: the menu
 // shows its title and buttons, the Tag dive starts on its start panel, a healthy and an
-// unhealthy site colour the far water differently, the fader at full black blacks the frame
-// out, the gamified dive's final score shows through its fade, and the menu's VR switch turns
-// on two differing eyes.
+// unhealthy site colour the far water differently, the boat's start panel is not cut by the
+// workbench up close, the fader at full black blacks the frame out, the gamified dive's final
+// score shows through its fade, and the menu's VR switch turns on two differing eyes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +96,29 @@ TEST_F(GameFrames, TheTagDiveStartsOnItsStartPanel) {
     }
   EXPECT_GT(face, 6000);
   EXPECT_GT(letters, 150);
+}
+
+TEST_F(GameFrames, TheBoatsStartPanelShowsOverTheWorkbenchUpClose) {
+  pictures->Begin("Boat");
+  pictures->Run(4);
+  // At the bench, looking down at the instruments: the bench top lies nearer than the panel.
+  platform::SceneObject::Find("Player")->transform().localPosition = {0, 0, 0.15f};
+  platform::Camera::main()->transform().SetLocalEulerAngles({35, 0, 0});
+  pictures->Run(0.1f);
+  const render::Picture frame = pictures->Frame();
+  platform::SceneObject* panel = platform::SceneObject::Find("InfoPanel");
+  ASSERT_TRUE(panel);
+  const auto [cx, cy] = OnScreen(panel->transform().position());
+  // The panel's lower half, where the bench top would cut it: its blue face and white letters.
+  int face = 0, letters = 0;
+  for (int y = cy; y < cy + 60; ++y)
+    for (int x = cx - 100; x < cx + 100; ++x) {
+      const unsigned char* p = frame.At(x, y);
+      face += p[2] > p[0] + 40 && Brightness(p) < 120;
+      letters += Brightness(p) > 170;
+    }
+  EXPECT_GT(face, 8000) << "the panel's blue face, not the bench's wood";
+  EXPECT_GT(letters, 100);
 }
 
 TEST_F(GameFrames, AHealthyAndAnUnhealthySiteColourTheFarWaterDifferently) {
