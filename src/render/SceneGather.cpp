@@ -192,6 +192,7 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onVi
     MeshInstance inst;
     inst.mesh = &meshes.Get(filter->mesh);
     inst.distance = 0;
+    inst.solid = false;
     const glm::mat4 model = WorldMatrix(obj.transform());
     std::copy(glm::value_ptr(model), glm::value_ptr(model) + 16, inst.data);
     platform::Color color = platform::Color::white();
@@ -207,7 +208,8 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onVi
     std::copy(rest, rest + 8, inst.data + 16);
     const bool seeThrough =
         color.a < 0.999f || (renderer->sharedMaterial() && renderer->sharedMaterial()->transparent);
-    (seeThrough ? transparent : opaque).push_back(inst);
+    inst.solid = !seeThrough && onViewer;
+    (seeThrough || onViewer ? transparent : opaque).push_back(inst);
   }
   for (const auto& child : obj.children()) Visit(*child, meshes, onViewer);
 }

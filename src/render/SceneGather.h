@@ -28,6 +28,9 @@ struct MeshInstance {
   const GpuMesh* mesh;
   float data[24];  ///< model matrix (column-major), tint, bleaching, on the viewer
   float distance;  ///< from the camera, for sorting see-through things
+  /// Opaque, yet carried by the camera (the diver's hands): drawn among the see-through things
+  /// so that it stays in front of the panels it is nearer than, and writes its depth.
+  bool solid;
 };
 
 /// @brief A canvas floating in the world, with its place among the see-through things.
@@ -49,8 +52,9 @@ struct PointLight {
 /// @brief What one frame draws.
 struct SceneGather {
   platform::Camera* camera = nullptr;
-  /// Opaque meshes by mesh; see-through ones far to near, a shell around the eye (the fader)
-  /// counted from the eye to its nearest wall, so that what floats inside it comes after it.
+  /// Opaque meshes by mesh; see-through ones (and the opaque ones the camera carries) far to
+  /// near, a shell around the eye (the fader) counted from the eye to its nearest wall, so that
+  /// what floats inside it comes after it.
   std::vector<MeshInstance> opaque, transparent;
   std::vector<const platform::LineRenderer*> lines;
   std::vector<WorldCanvas> worldCanvases;  ///< far to near

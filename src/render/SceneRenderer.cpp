@@ -117,13 +117,11 @@ void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& 
   glUniform4fv(u_.caustics, 1, glm::value_ptr(gather_.caustics));
 }
 
-void SceneRenderer::DrawMeshes(const MeshInstance* list, size_t count, size_t firstInstance,
-                               bool oneByOne) {
+void SceneRenderer::DrawMeshes(const MeshInstance* list, size_t count, size_t firstInstance) {
   const size_t stride = MeshCache::kInstanceFloats * sizeof(float);
   for (size_t i = 0; i < count;) {
     size_t j = i + 1;
-    if (!oneByOne)
-      while (j < count && list[j].mesh == list[i].mesh) ++j;
+    while (j < count && list[j].mesh == list[i].mesh) ++j;
     const GpuMesh& mesh = *list[i].mesh;
     MeshCache::BindInstances(mesh, instanceBuffer_, (firstInstance + i) * stride);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -138,7 +136,8 @@ void SceneRenderer::DrawMeshes(const MeshInstance* list, size_t count, size_t fi
 void SceneRenderer::DrawSeeThrough(const glm::mat4& viewProj) {
   // One pass far to near over see-through meshes and world canvases (both lists come sorted),
   // each over what lies behind it: the fader's shell covers the panels beyond it and leaves the
-  // final score floating inside it in view. A run of neighbours of one kind is one batch.
+  // final score floating inside it in view; the hands stay over a card behind them. A run of
+  // neighbouring canvases is one batch.
   const std::vector<MeshInstance>& meshes = gather_.transparent;
   const std::vector<WorldCanvas>& canvases = gather_.worldCanvases;
   const size_t firstInstance = gather_.opaque.size();
@@ -152,8 +151,11 @@ void SceneRenderer::DrawSeeThrough(const glm::mat4& viewProj) {
              (c == canvases.size() || meshes[end].distance >= canvases[c].distance))
         ++end;
       meshProgram_.Use();
-      DrawMeshes(meshes.data() + m, end - m, firstInstance + m, true);
-      m = end;
+      for (; m < end; ++m) {
+        glDepthMask(meshes[m].solid ? GL_TRUE : GL_FALSE);
+        DrawMeshes(&meshes[m], 1, firstInstance + m);
+      }
+      glDepthMask(GL_FALSE);
       continue;
     }
     const bool overWorld = canvases[c].overWorld;
@@ -230,7 +232,7 @@ void SceneRenderer::DrawEye(int x, int width, int height, float eyeOffset, float
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     SetMeshUniforms(viewProj, eye);
-    DrawMeshes(gather_.opaque.data(), gather_.opaque.size(), 0, false);
+    DrawMeshes(gather_.opaque.data(), gather_.opaque.size(), 0);
 
     glEnable(GL_BLEND);
     AddLines(eye);

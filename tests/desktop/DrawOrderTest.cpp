@@ -1,6 +1,7 @@
 // What lies over what in a real frame: see-through meshes and floating canvases are drawn far
 // to near, so a panel inside the fader's shell shows over it while everything beyond goes
-// black; panels the camera carries are drawn over the reef, yet still under the fader.
+// black; what the camera carries (panels, the hands) is drawn over the reef, nearer over
+// farther, and still under the fader.
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -78,7 +79,7 @@ TEST_F(DrawOrder, AScoreInsideTheFadersShellShowsThroughTheWholeFadeAndAllBeyond
       << "at full black only the score is lit";
 }
 
-TEST_F(DrawOrder, PanelsTheCameraCarriesShowOverANearWorkbenchAndWorldPanelsDoNot) {
+TEST_F(DrawOrder, WhatTheCameraCarriesShowsOverANearWorkbenchAndWorldPanelsDoNot) {
   platform::Camera& camera = MakeCamera({0, 0, 0, 1});
   // A bench 1 m ahead fills the middle of the view; behind it, at 1.8 m, a card the camera
   // holds (left) and a sign standing in the world (right).
@@ -86,11 +87,19 @@ TEST_F(DrawOrder, PanelsTheCameraCarriesShowOverANearWorkbenchAndWorldPanelsDoNo
                                                                                             0.1f};
   MakePanel("InfoPanel", {-0.4f, 0, 1.8f}, 0.5f, 0.5f, {0, 0.8f, 0, 1}, &camera.gameObject());
   MakePanel("Score Sign", {0.4f, 0, 1.8f}, 0.5f, 0.5f, {0.8f, 0, 0, 1});
-  const int left = kWidth / 2 - 45, right = kWidth / 2 + 45, cy = kHeight / 2;
+  // The diver's hands, also carried, hold something up before the card's upper part.
+  MakeMesh("Hands", "Cube", {-0.133f, 0.06f, 0.6f}, {0.9f, 0.9f, 0.1f, 1}, &camera.gameObject())
+      .transform()
+      .localScale = {0.05f, 0.05f, 0.05f};
+  const int left = kWidth / 2 - 35, right = kWidth / 2 + 45, cy = kHeight / 2;
   const render::Picture p = Frame();
-  EXPECT_EQ(Off(p, left, cy, kGreen), 0) << "the card is over the bench";
+  EXPECT_EQ(Off(p, left, cy + 10, kGreen), 0) << "the card is over the bench";
   EXPECT_GT(Off(p, right, cy, kRed), 50) << "the sign stays behind it";
   EXPECT_GT(p.At(right, cy)[2], 100) << "the bench's blue shows where the sign is";
+  const unsigned char* hands = p.At(left, cy - 15);
+  EXPECT_TRUE(hands[0] > 100 && hands[1] > 100 && hands[2] < 60)
+      << "the hands are over the card: " << int(hands[0]) << " " << int(hands[1]) << " "
+      << int(hands[2]);
   // The fade still blacks the held card out: it lies beyond the shell.
   MakeFader(camera, 1);
   EXPECT_EQ(CountDiffering(Frame(), 0, 0, kWidth, kHeight, kBlack, 3), 0);
