@@ -35,8 +35,6 @@ class PagedGrid : public Component {
   [[nodiscard]] int PageCount() const;
   /// @brief The shown page, from 0.
   [[nodiscard]] int Page() const noexcept { return page_; }
-  /// @brief The page that holds the child at `index` (in child order).
-  [[nodiscard]] int PageOf(int index) const noexcept { return index / PageSize(); }
 
   /// @brief Shows page `page` (kept within the pages there are).
   void ShowPage(int page);
