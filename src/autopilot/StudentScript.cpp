@@ -125,16 +125,27 @@ std::string Captions(const std::vector<platform::Button*>& entries) {
 
 platform::Routine PickPlayer(Script& s, bool& ok) {
   ok = false;
-  const std::vector<platform::Button*> members = ListedMembers();
+  std::vector<platform::Button*> members = ListedMembers();
   if (members.empty()) {
     s.Fail("the member list shows nobody to pick");
     co_return;
   }
   platform::Button* entry = members.front();
   if (!s.player.empty()) {
-    const std::vector<platform::Button*> named = EntriesNaming(members, s.player);
+    std::vector<platform::Button*> named = EntriesNaming(members, s.player);
+    std::string listed = Captions(members);
+    // A class longer than a page: turn the pages with ">" until the name shows.
+    for (int page = 1; named.empty() && page < 100; ++page) {
+      platform::Button* next = FindButton([](const std::string& label) { return label == ">"; });
+      bool turned = false;
+      if (next) co_await AimAndClick(next->gameObject(), turned);
+      if (!turned) break;
+      members = ListedMembers();
+      named = EntriesNaming(members, s.player);
+      listed += ", " + Captions(members);
+    }
     if (named.empty()) {
-      s.Fail("there is no \"" + s.player + "\" in the class; the list shows " + Captions(members));
+      s.Fail("there is no \"" + s.player + "\" in the class; the list shows " + listed);
       co_return;
     }
     if (named.size() > 1) {

@@ -1,5 +1,6 @@
 #include "render/MeshCache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/base/Log.h"
@@ -39,6 +40,8 @@ const GpuMesh& MeshCache::Put(const std::string& name, const MeshData& data) {
   ++uploads_;
   m.placeholder = data.placeholder;
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  std::copy(data.boundsMin, data.boundsMin + 3, m.boundsMin);
+  std::copy(data.boundsMax, data.boundsMax + 3, m.boundsMax);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),

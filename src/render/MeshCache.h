@@ -13,11 +13,13 @@ namespace render {
 
 struct MeshData;
 
-/// @brief One uploaded mesh: its vertex array and the number of indices to draw.
+/// @brief One uploaded mesh: its vertex array, the number of indices to draw and its bounds.
 struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   GLsizei indexCount = 0;
   bool placeholder = false;
+  float boundsMin[3] = {0, 0, 0};  ///< in the mesh's own axes
+  float boundsMax[3] = {0, 0, 0};
 };
 
 /// @brief The uploaded meshes. Needs a current GL context; owns the GL objects.

@@ -37,6 +37,32 @@ int BrightnessId() {
   return id;
 }
 
+// How far a see-through mesh is for drawing far to near: from the eye to the middle of its
+// bounds, or, for a shell the eye is inside (the fader), to the nearest of its walls, so that a
+// panel floating inside the shell is drawn over it and everything beyond it under it.
+float SortingDistance(const MeshInstance& m, const glm::vec3& eye) {
+  const GpuMesh& mesh = *m.mesh;
+  // The model matrix's columns are the mesh's axes times their scales.
+  const glm::vec3 origin(m.data[12], m.data[13], m.data[14]);
+  const glm::vec3 toEye = eye - origin;
+  float wall = 1e30f;
+  glm::vec3 middle = origin;
+  bool inside = true;
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec3 axis(m.data[4 * k], m.data[4 * k + 1], m.data[4 * k + 2]);
+    const float scale = glm::length(axis);
+    middle += axis * ((mesh.boundsMin[k] + mesh.boundsMax[k]) * 0.5f);
+    if (scale < 1e-6f) {
+      inside = false;
+      continue;
+    }
+    const float local = glm::dot(axis, toEye) / (scale * scale);
+    inside = inside && local > mesh.boundsMin[k] && local < mesh.boundsMax[k];
+    wall = std::min(wall, std::min(local - mesh.boundsMin[k], mesh.boundsMax[k] - local) * scale);
+  }
+  return inside ? wall : glm::length(middle - eye);
+}
+
 // A canvas nested in another is drawn as part of its parent's walk.
 bool IsTopCanvas(const platform::SceneObject& obj) {
   for (const platform::SceneObject* p = obj.parent(); p; p = p->parent())
@@ -90,17 +116,13 @@ void SceneGather::Collect(MeshCache& meshes) {
   }
   if (camera) {
     const glm::vec3 eye = ToGlm(camera->transform().position());
-    for (MeshInstance& m : transparent) {
-      const glm::vec3 p(m.data[12], m.data[13], m.data[14]);
-      m.distance = glm::length(p - eye);
-    }
+    for (MeshInstance& m : transparent) m.distance = SortingDistance(m, eye);
     std::sort(transparent.begin(), transparent.end(),
               [](const MeshInstance& x, const MeshInstance& y) { return x.distance > y.distance; });
-    auto far = [&](const platform::Canvas* x, const platform::Canvas* y) {
-      return glm::length(ToGlm(x->transform().position()) - eye) >
-             glm::length(ToGlm(y->transform().position()) - eye);
-    };
-    std::sort(worldCanvases.begin(), worldCanvases.end(), far);
+    for (WorldCanvas& c : worldCanvases)
+      c.distance = glm::length(ToGlm(c.canvas->transform().position()) - eye);
+    std::sort(worldCanvases.begin(), worldCanvases.end(),
+              [](const WorldCanvas& x, const WorldCanvas& y) { return x.distance > y.distance; });
   }
   // Instances of one mesh sit together: one instanced draw each. (No stable sort: it would
   // allocate every frame, and the order within one mesh does not matter.)
@@ -126,9 +148,12 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onVi
       if (lr->enabled() && lr->positionCount() > 1) lines.push_back(lr);
     } else if (auto* canvas = dynamic_cast<platform::Canvas*>(comp)) {
       if (!canvas->enabled()) return;  // a switched-off canvas hides everything on it
-      if (IsTopCanvas(obj))
-        (canvas->renderMode == platform::RenderMode::ScreenSpace ? screenCanvases : worldCanvases)
-            .push_back(canvas);
+      if (IsTopCanvas(obj)) {
+        if (canvas->renderMode == platform::RenderMode::ScreenSpace)
+          screenCanvases.push_back(canvas);
+        else
+          worldCanvases.push_back({canvas, 0, onViewer});
+      }
     } else if (auto* light = dynamic_cast<platform::Light*>(comp)) {
       if (!light->enabled()) continue;
       const platform::Color lc = light->color;
@@ -167,6 +192,7 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onVi
     MeshInstance inst;
     inst.mesh = &meshes.Get(filter->mesh);
     inst.distance = 0;
+    inst.solid = false;
     const glm::mat4 model = WorldMatrix(obj.transform());
     std::copy(glm::value_ptr(model), glm::value_ptr(model) + 16, inst.data);
     platform::Color color = platform::Color::white();
@@ -180,7 +206,10 @@ void SceneGather::Visit(platform::SceneObject& obj, MeshCache& meshes, bool onVi
     const float rest[8] = {color.r, color.g, color.b, color.a, bleaching, onViewer ? 1.0f : 0.0f,
                            0,       0};
     std::copy(rest, rest + 8, inst.data + 16);
-    (color.a < 0.999f ? transparent : opaque).push_back(inst);
+    const bool seeThrough =
+        color.a < 0.999f || (renderer->sharedMaterial() && renderer->sharedMaterial()->transparent);
+    inst.solid = !seeThrough && onViewer;
+    (seeThrough || onViewer ? transparent : opaque).push_back(inst);
   }
   for (const auto& child : obj.children()) Visit(*child, meshes, onViewer);
 }

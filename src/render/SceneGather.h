@@ -28,6 +28,18 @@ struct MeshInstance {
   const GpuMesh* mesh;
   float data[24];  ///< model matrix (column-major), tint, bleaching, on the viewer
   float distance;  ///< from the camera, for sorting see-through things
+  /// Opaque, yet carried by the camera (the diver's hands): drawn among the see-through things
+  /// so that it stays in front of the panels it is nearer than, and writes its depth.
+  bool solid;
+};
+
+/// @brief A canvas floating in the world, with its place among the see-through things.
+struct WorldCanvas {
+  platform::Canvas* canvas;
+  float distance;  ///< from the camera to the canvas's origin
+  /// Carried by the camera (a card, a start panel, a bar): drawn over the reef, as a headset
+  /// game draws the panels it holds in view, so a workbench up close does not cut it.
+  bool overWorld;
 };
 
 /// @brief A light as the mesh shader takes it.
@@ -40,9 +52,13 @@ struct PointLight {
 /// @brief What one frame draws.
 struct SceneGather {
   platform::Camera* camera = nullptr;
+  /// Opaque meshes by mesh; see-through ones (and the opaque ones the camera carries) far to
+  /// near, a shell around the eye (the fader) counted from the eye to its nearest wall, so that
+  /// what floats inside it comes after it.
   std::vector<MeshInstance> opaque, transparent;
   std::vector<const platform::LineRenderer*> lines;
-  std::vector<platform::Canvas*> worldCanvases, screenCanvases;
+  std::vector<WorldCanvas> worldCanvases;  ///< far to near
+  std::vector<platform::Canvas*> screenCanvases;
   glm::vec3 lightDirection{0.3f, -1.0f, 0.5f};
   glm::vec3 lightColor{0.9f, 0.9f, 0.9f};
   glm::vec3 ambient{0.2f, 0.2f, 0.2f};

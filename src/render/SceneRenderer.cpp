@@ -117,13 +117,11 @@ void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& 
   glUniform4fv(u_.caustics, 1, glm::value_ptr(gather_.caustics));
 }
 
-void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& list, size_t firstInstance,
-                               bool oneByOne) {
+void SceneRenderer::DrawMeshes(const MeshInstance* list, size_t count, size_t firstInstance) {
   const size_t stride = MeshCache::kInstanceFloats * sizeof(float);
-  for (size_t i = 0; i < list.size();) {
+  for (size_t i = 0; i < count;) {
     size_t j = i + 1;
-    if (!oneByOne)
-      while (j < list.size() && list[j].mesh == list[i].mesh) ++j;
+    while (j < count && list[j].mesh == list[i].mesh) ++j;
     const GpuMesh& mesh = *list[i].mesh;
     MeshCache::BindInstances(mesh, instanceBuffer_, (firstInstance + i) * stride);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -133,6 +131,42 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& list, size_t fir
     i = j;
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSeeThrough(const glm::mat4& viewProj) {
+  // One pass far to near over see-through meshes and world canvases (both lists come sorted),
+  // each over what lies behind it: the fader's shell covers the panels beyond it and leaves the
+  // final score floating inside it in view; the hands stay over a card behind them. A run of
+  // neighbouring canvases is one batch.
+  const std::vector<MeshInstance>& meshes = gather_.transparent;
+  const std::vector<WorldCanvas>& canvases = gather_.worldCanvases;
+  const size_t firstInstance = gather_.opaque.size();
+  size_t m = 0, c = 0;
+  while (m < meshes.size() || c < canvases.size()) {
+    const bool meshNext =
+        c == canvases.size() || (m < meshes.size() && meshes[m].distance >= canvases[c].distance);
+    if (meshNext) {
+      size_t end = m + 1;
+      while (end < meshes.size() &&
+             (c == canvases.size() || meshes[end].distance >= canvases[c].distance))
+        ++end;
+      meshProgram_.Use();
+      for (; m < end; ++m) {
+        glDepthMask(meshes[m].solid ? GL_TRUE : GL_FALSE);
+        DrawMeshes(&meshes[m], 1, firstInstance + m);
+      }
+      glDepthMask(GL_FALSE);
+      continue;
+    }
+    const bool overWorld = canvases[c].overWorld;
+    for (; c < canvases.size() && canvases[c].overWorld == overWorld &&
+           (m == meshes.size() || canvases[c].distance > meshes[m].distance);
+         ++c)
+      painter_->Paint(*canvases[c].canvas, batch_);
+    if (overWorld) glDisable(GL_DEPTH_TEST);
+    batch_.Flush(viewProj);
+    glEnable(GL_DEPTH_TEST);
+  }
 }
 
 void SceneRenderer::AddLines(const glm::vec3& eye) {
@@ -198,22 +232,17 @@ void SceneRenderer::DrawEye(int x, int width, int height, float eyeOffset, float
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     SetMeshUniforms(viewProj, eye);
-    DrawMeshes(gather_.opaque, 0, false);
+    DrawMeshes(gather_.opaque.data(), gather_.opaque.size(), 0);
 
     glEnable(GL_BLEND);
     AddLines(eye);
     batch_.Flush(viewProj);
-    // Canvases float in the water far to near, each over what lies behind it.
     glDepthMask(GL_FALSE);
-    for (const platform::Canvas* canvas : gather_.worldCanvases) painter_->Paint(*canvas, batch_);
-    batch_.Flush(viewProj);
+    DrawSeeThrough(viewProj);
+    // The gaze's mark lies over everything, so the student can aim even through the fade.
     glDisable(GL_DEPTH_TEST);
     AddReticle(eye, right, up);
     batch_.Flush(viewProj);
-    // See-through meshes last, far to near: the fader's shell covers the whole view.
-    glEnable(GL_DEPTH_TEST);
-    SetMeshUniforms(viewProj, eye);
-    DrawMeshes(gather_.transparent, gather_.opaque.size(), true);
     glDepthMask(GL_TRUE);
   }
 

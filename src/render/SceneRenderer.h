@@ -3,6 +3,9 @@
 // the main camera, one eye or two side by side while VR rendering is on. It reads the scene
 // data and writes nothing back into game state. Meshes and pictures are uploaded the first
 // time they are shown and kept; mesh renderers sharing a mesh are drawn in one instanced call.
+// Opaque meshes come first; then see-through meshes and floating canvases in one pass far to
+// near, with what the camera carries (cards, panels, bars, the hands) over the reef, yet under
+// the nearer fader's shell; the gaze's mark and the screen canvas last.
 // A front end (a desktop window now, a headset or a browser later) owns the context and calls
 // `Render` once per frame after the engine's tick.
 
@@ -59,7 +62,9 @@ class SceneRenderer {
   bool Init(std::string* error);
   void UploadInstances();
   void DrawEye(int x, int width, int height, float eyeOffset, float fieldOfView);
-  void DrawMeshes(const std::vector<MeshInstance>& list, size_t firstInstance, bool oneByOne);
+  // Instances of one mesh next to each other are one instanced draw.
+  void DrawMeshes(const MeshInstance* list, size_t count, size_t firstInstance);
+  void DrawSeeThrough(const glm::mat4& viewProj);
   void SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& eye);
   void AddLines(const glm::vec3& eye);
   void AddReticle(const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up);

@@ -9,6 +9,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/PagedGrid.h"
 #include "platform/ui/Text.h"
 
 REEFSCOPE_COMPONENT(SelectorView);
@@ -39,6 +40,7 @@ void SelectorView::ClearContents() {
     child->SetParent(nullptr, false);
     platform::SceneObject::Destroy(*child);
   }
+  if (auto* pages = content->GetComponent<platform::PagedGrid>()) pages->ShowPage(0);
 }
 
 SelectorButton* SelectorView::AddContent(const std::string& label, const std::string& clickData,
@@ -63,6 +65,7 @@ SelectorButton* SelectorView::AddContent(const std::string& label, const std::st
     return nullptr;
   }
   button->SetButton(platform::UpperCase(label), clickData, buttonNumber, std::move(method));
+  if (auto* pages = content->GetComponent<platform::PagedGrid>()) pages->Layout();
   return button;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A scrolling list of coloured buttons made at run time from a template: the menu asks who is
-// playing with it, and offers "TRY AGAIN" / "CANCEL" after a code that matched no class.
+// A list of coloured buttons made at run time from a template: the menu asks who is playing
+// with it, and offers "TRY AGAIN" / "CANCEL" after a code that matched no class. Where the
+// content object carries a PagedGrid, the buttons are laid out by it and a list longer than a
+// page (a whole class) turns pages; a new list starts on its first page.
 //
 // Settings: "scrollerContent" (path of the object the buttons go under), "titleText" (path of
 // the title's Text), "prefab" (path of the button template, an object with a SelectorButton;

@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Transcript.h"
@@ -192,7 +195,7 @@ class AutopilotTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     server::ServerOptions o;
     o.databasePath = (dir / "classroom.db").string();
-    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
+    o.seedFile = seedFile;
     services = std::make_unique<server::ClassroomServer>(o);
     std::string error;
     ASSERT_TRUE(services->Start(&error)) << error;
@@ -224,6 +227,21 @@ class AutopilotTest : public ::testing::Test {
     return true;
   }
 
+  // Starts the autopilot on the menu, to sign `code` in and pick `player`.
+  void Start(const std::string& code, const std::string& player) {
+    pilot =
+        std::make_unique<Autopilot>(Autopilot::Plan{AutoplayMode::Play, code, player}, transcript);
+    engine->AddSystem(&transcript);
+    engine->AddSystem(pilot.get());
+    SceneManager::LoadScene("MainMenu");
+    engine->Tick(kFrame);
+  }
+  void Stop() {
+    engine->RemoveSystem(pilot.get());
+    engine->RemoveSystem(&transcript);
+  }
+
+  std::string seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
   std::filesystem::path dir;
   std::unique_ptr<server::ClassroomServer> services;
   Transcript transcript{nullptr};
@@ -232,12 +250,7 @@ class AutopilotTest : public ::testing::Test {
 };
 
 TEST_F(AutopilotTest, ClearsTheCodeBoxBeforeTypingTheCode) {
-  pilot = std::make_unique<Autopilot>(Autopilot::Plan{AutoplayMode::Play, "REEF5", "liam o'connor"},
-                                      transcript);
-  engine->AddSystem(&transcript);
-  engine->AddSystem(pilot.get());
-  SceneManager::LoadScene("MainMenu");
-  engine->Tick(kFrame);
+  Start("REEF5", "liam o'connor");
   // The box still holds what a student typed before.
   SceneObject* box = SceneObject::FindIncludingInactive("ClassCodeInput");
   ASSERT_NE(box, nullptr);
@@ -251,8 +264,60 @@ TEST_F(AutopilotTest, ClearsTheCodeBoxBeforeTypingTheCode) {
   EXPECT_LT(cleared, typed);
   EXPECT_EQ(Count(lines, "accounts  <- POST /quick_class (quick_code=reef5)"), 1u);
   EXPECT_EQ(lines[IndexOf(lines, "autopilot: picks")], "autopilot: picks LIAM O'CONNOR");
-  engine->RemoveSystem(pilot.get());
-  engine->RemoveSystem(&transcript);
+  Stop();
+}
+
+// A class of forty on the services: the list takes pages, which the autopilot turns.
+class AutopilotWholeClassTest : public AutopilotTest {
+ protected:
+  void SetUp() override {
+    seedFile = (std::filesystem::temp_directory_path() /
+                ("reefscope-class-of-forty-" + std::to_string(::getpid()) + ".json"))
+                   .string();
+    nlohmann::json students = nlohmann::json::array();
+    for (int i = 1; i <= 40; ++i)
+      students.push_back({{"first_name", "Kai"}, {"last_name", "Reef" + std::to_string(100 + i)}});
+    nlohmann::json teachers = {{{"first_name", "Zia"}, {"last_name", "Zuma"}}};
+    const nlohmann::json seed = {{"classes",
+                                  {{{"code", "BIG40"},
+                                    {"title", "Whole Class"},
+                                    {"course_id", "big40"},
+                                    {"region", "INDO-PACIFIC"},
+                                    {"teachers", teachers},
+                                    {"students", students}}}}};
+    std::ofstream(seedFile) << seed.dump();
+    AutopilotTest::SetUp();
+  }
+  void TearDown() override {
+    AutopilotTest::TearDown();
+    std::filesystem::remove(seedFile);
+  }
+};
+
+TEST_F(AutopilotWholeClassTest, TurnsThePagesOfTheListToPickAStudentOnTheLast) {
+  Start("BIG40", "kai reef140");
+  ASSERT_TRUE(RunUntilSaid("SCIENTIST: Kai Reef140")) << pilot->failure();
+  const auto& lines = transcript.lines();
+  EXPECT_EQ(Count(lines, "PageLabel: 3 / 3"), 1u) << "the third page was shown";
+  EXPECT_LT(IndexOf(lines, "PageLabel: 3 / 3"), IndexOf(lines, "autopilot: picks KAI REEF140"));
+  Stop();
+}
+
+TEST_F(AutopilotWholeClassTest, ANameOnNoPageIsRefusedListingEveryPage) {
+  Start("BIG40", "kai reef999");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pilot->finished() && std::chrono::steady_clock::now() < end) {
+    engine->Tick(kFrame);
+    if (Http::Transport().InFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(pilot->finished());
+  EXPECT_FALSE(pilot->succeeded());
+  const std::string& why = pilot->failure();
+  EXPECT_EQ(why.rfind("there is no \"kai reef999\" in the class; the list shows KAI REEF101, ", 0),
+            0u)
+      << why;
+  EXPECT_NE(why.find("KAI REEF140, ZIA ZUMA"), std::string::npos) << why;
+  Stop();
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Real frames of the game's own scenes, drawn in a window on a private Xvfb display: the menu
 // shows its title and buttons, the Tag dive starts on its start panel, a healthy and an
-// unhealthy site colour the far water differently, the fader at full black blacks the frame
-// out, and the menu's VR switch turns on two differing eyes.
+// unhealthy site colour the far water differently, the boat's start panel is not cut by the
+// workbench up close, the fader at full black blacks the frame out, the gamified dive's final
+// score shows through its fade, and the menu's VR switch turns on two differing eyes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "autopilot/ScenePictures.h"
 #include "desktop/VirtualDisplay.h"
+#include "gamified/PhilippinesGameController.h"
 #include "platform/core/Application.h"
+#include "platform/core/Find.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -95,6 +98,29 @@ TEST_F(GameFrames, TheTagDiveStartsOnItsStartPanel) {
   EXPECT_GT(letters, 150);
 }
 
+TEST_F(GameFrames, TheBoatsStartPanelShowsOverTheWorkbenchUpClose) {
+  pictures->Begin("Boat");
+  pictures->Run(4);
+  // At the bench, looking down at the instruments: the bench top lies nearer than the panel.
+  platform::SceneObject::Find("Player")->transform().localPosition = {0, 0, 0.15f};
+  platform::Camera::main()->transform().SetLocalEulerAngles({35, 0, 0});
+  pictures->Run(0.1f);
+  const render::Picture frame = pictures->Frame();
+  platform::SceneObject* panel = platform::SceneObject::Find("InfoPanel");
+  ASSERT_TRUE(panel);
+  const auto [cx, cy] = OnScreen(panel->transform().position());
+  // The panel's lower half, where the bench top would cut it: its blue face and white letters.
+  int face = 0, letters = 0;
+  for (int y = cy; y < cy + 60; ++y)
+    for (int x = cx - 100; x < cx + 100; ++x) {
+      const unsigned char* p = frame.At(x, y);
+      face += p[2] > p[0] + 40 && Brightness(p) < 120;
+      letters += Brightness(p) > 170;
+    }
+  EXPECT_GT(face, 8000) << "the panel's blue face, not the bench's wood";
+  EXPECT_GT(letters, 100);
+}
+
 TEST_F(GameFrames, AHealthyAndAnUnhealthySiteColourTheFarWaterDifferently) {
   pictures->Begin("MainMenu");  // the site managers live from the menu on
   pictures->Run(0.5f);
@@ -130,6 +156,32 @@ TEST_F(GameFrames, TheFaderAtFullBlackBlacksTheDiveOut) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) lit += Brightness(frame.At(x, y)) > 3;
   EXPECT_EQ(lit, 0);
+}
+
+TEST_F(GameFrames, TheFinalScoreShowsThroughTheGameOversFadeWhileTheReefGoesBlack) {
+  pictures->Begin("PhilippinesMenu");
+  pictures->Run(3);
+  auto* game = platform::FindObjectOfType<Bluecrest::PhilippinesGameController>();
+  ASSERT_TRUE(game);
+  game->ClickHandler_StartPhilippines();
+  pictures->Run(8);  // the chest opens and the reef loads beside the menu
+  game->ClickHander_Begin();
+  pictures->Run(1);
+  game->ClickHandler_BuoyQuit();
+  // Nearly through the fader's 2 s fade, with the panel fading in over 5 s.
+  pictures->Run(1.9f);
+  const render::Picture frame = pictures->Frame();
+  platform::SceneObject* score = platform::SceneObject::Find("FinalScore");
+  ASSERT_TRUE(score);
+  const auto [cx, cy] = OnScreen(score->transform().position());
+  int letters = 0, lit = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool onPanel = std::abs(x - cx) < kWidth / 3 && std::abs(y - cy) < kHeight / 3;
+      (onPanel ? letters : lit) += Brightness(frame.At(x, y)) > 60;
+    }
+  EXPECT_GT(letters, 150) << "the final score's letters, over the shell behind them";
+  EXPECT_EQ(lit, 0) << "and the reef beyond the shell all but black";
 }
 
 TEST_F(GameFrames, TheMenusVRSwitchShowsTwoDifferingEyesAndSwitchesBack) {

@@ -36,12 +36,13 @@ class AssetsTest : public ::testing::Test {
 
 TEST_F(AssetsTest, LoadsByNameSharesTheInstanceAndNamesIt) {
   content.Data("BleachedCoral", R"({"kind": "Material", "color": [0.9, 0.9, 0.8],
-                                    "floats": {"_Brightness": 0.4}})");
+                                    "floats": {"_Brightness": 0.4}, "transparent": true})");
   auto first = Assets::Load<Material>("BleachedCoral");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->name, "BleachedCoral");
   EXPECT_FLOAT_EQ(first->GetFloat("_Brightness"), 0.4f);
   EXPECT_EQ((first->color), (Color{0.9f, 0.9f, 0.8f, 1}));
+  EXPECT_TRUE(first->transparent);
   EXPECT_EQ(Assets::Load<Material>("BleachedCoral"), first);
   EXPECT_EQ(Assets::Load<const Material>("BleachedCoral"), first);
 }

@@ -66,6 +66,7 @@ Color Material::GetColor(const std::string& p) const {
 std::shared_ptr<Material> Material::FromJson(const Json& json, const std::string&) {
   auto m = std::make_shared<Material>(asset::Text(json, "name"));
   if (const Json* c = asset::Member(json, "color")) m->color = asset::ColourOf(*c, "\"color\"");
+  m->transparent = asset::Flag(json, "transparent", false);
   if (const Json* f = asset::Member(json, "floats")) {
     if (!f->is_object()) throw AssetError("\"floats\" should map property names to numbers");
     for (const auto& [key, value] : f->items()) {

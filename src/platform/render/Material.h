@@ -4,7 +4,7 @@
 // renderer that names it; a renderer's `material()` makes it a private copy first.
 //
 //   {"kind": "Material", "color": [1, 1, 1, 1], "floats": {"_Brightness": 0.43},
-//    "colors": {"_EmissionColor": [0, 0, 0, 1]}}
+//    "colors": {"_EmissionColor": [0, 0, 0, 1]}, "transparent": false}
 
 #include <map>
 #include <memory>
@@ -38,6 +38,10 @@ class Material {
   std::string name;
   /// @brief The main colour: the same value as the property "_Color".
   Color color = Color::white();
+  /// @brief Drawn with the see-through things, back to front, even while its colour is fully
+  /// opaque: a surface that fades (the fader's shell) keeps its place among the panels. Any
+  /// material whose alpha is below 1 is drawn there too.
+  bool transparent = false;
 
   /// @brief True when the material has this float or colour property ("_Color" always).
   [[nodiscard]] bool HasProperty(int id) const;

@@ -2,8 +2,6 @@
 // Signing in lives in MainMenuSignIn.cpp, progress and activities in MainMenuActivities.cpp.
 #include "session/menu/MainMenuController.h"
 
-#include <algorithm>
-
 #include "accounts/StoredSignIn.h"
 #include "accounts/TidemarkAccounts.h"
 #include "dashboard/DashboardPoster.h"
@@ -90,8 +88,6 @@ void MainMenuController::Configure(const platform::Settings& s) {
   lockViewHolder = s.Object("lockViewHolder");
   lockViewXLimit = s.Float("lockViewXLimit", lockViewXLimit);
   lockViewYLimit = s.Float("lockViewYLimit", lockViewYLimit);
-  selectorColumns = std::max(1, s.Int("selectorColumns", selectorColumns));
-  selectorSpacing = s.Vec2("selectorSpacing", selectorSpacing);
 }
 
 void MainMenuController::Awake() {

@@ -13,8 +13,8 @@
 // "clickToContinueText" (object), "selectorView" (SelectorView), "canvasForKeyboard" (object),
 // "fakeInputForKeyboard", "txtTMXClassroomCode" (InputFields), "tmxLoginPrompt" (object),
 // "audioSourceKeyboard" (AudioSource), "sndKeyboardKeyClick", "sndKeyboardDeleteClick" (clip
-// assets), "lockViewHolder" (object), "lockViewXLimit" (25), "lockViewYLimit" (45),
-// "selectorColumns" (1) and "selectorSpacing" ([0, 0.12]) for laying out the member list.
+// assets), "lockViewHolder" (object), "lockViewXLimit" (25), "lockViewYLimit" (45). The
+// member list is laid out, a page at a time, by the selector's own content (a PagedGrid).
 // Bindable handlers: OnTMXLoginPressed, OnSwitchClassOrUser, ClickHandler_ToggleVR,
 // ClickHandler_ViewHunt, ClickHandler_StartDive, ClickHandler_GoOnBoat,
 // ClickHandler_StartExamining.
@@ -25,7 +25,6 @@
 
 #include "accounts/AccountRecords.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -89,10 +88,6 @@ class MainMenuController : public platform::Component {
   platform::Ref<platform::SceneObject> lockViewHolder;                ///< the panel kept in view
   float lockViewXLimit = 25;  ///< degrees of pitch before the panel follows the view
   float lockViewYLimit = 45;  ///< degrees of turn before the panel follows the view
-  /// @brief Columns of the member list; entries fill a row before the next one starts.
-  int selectorColumns = 1;
-  /// @brief Distance between the centres of neighbouring member entries (x across, y down).
-  platform::Vector2 selectorSpacing{0, 0.12f};
 
   /// @brief Takes the record, hides what waits for later, and follows the client's events.
   void Awake() override;
@@ -191,7 +186,6 @@ class MainMenuController : public platform::Component {
   void ShowMemberList(const std::vector<TidemarkUser>& members);
   void OfferCodeAgain(const std::string& title);
   void OfferRosterAgain();
-  void PlaceEntry(platform::SceneObject& entry, int index) const;
   [[nodiscard]] std::string SubmittedCodeInCapitals() const;
   void ForgetPreviousScientist();
   void CompleteRestore();

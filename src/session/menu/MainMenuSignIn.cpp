@@ -10,7 +10,6 @@
 #include "platform/storage/EncryptedPrefs.h"
 #include "session/ClassroomIntegration.h"
 #include "session/GamePlayerInfo.h"
-#include "session/SelectorButton.h"
 #include "session/SelectorView.h"
 #include "session/menu/MainMenuController.h"
 
@@ -90,12 +89,10 @@ void MainMenuController::ShowMemberList(const std::vector<TidemarkUser>& members
   selector->ClearContents();
   const platform::Ref<MainMenuController> self(this);
   for (size_t i = 0; i < members.size(); ++i) {
-    SelectorButton* entry =
-        selector->AddContent(members[i].firstAndLastName(), members[i].id, static_cast<int>(i),
-                             [self](const std::string& userId) {
-                               if (self) self->onTidemarkStudentSelected(userId);
-                             });
-    if (entry) PlaceEntry(entry->gameObject(), static_cast<int>(i));
+    selector->AddContent(members[i].firstAndLastName(), members[i].id, static_cast<int>(i),
+                         [self](const std::string& userId) {
+                           if (self) self->onTidemarkStudentSelected(userId);
+                         });
   }
   selector->Show(SELECT_WHO_IS_PLAYING);
   selector->clickedBackButton = [self] {
@@ -108,26 +105,13 @@ void MainMenuController::OfferCodeAgain(const std::string& title) {
   if (!selector) return;
   selector->ClearContents();
   const platform::Ref<MainMenuController> self(this);
-  if (SelectorButton* again =
-          selector->AddContent("TRY AGAIN", title, 0, [self](const std::string& message) {
-            if (self) self->BackToInputCode(message);
-          }))
-    PlaceEntry(again->gameObject(), 0);
-  if (SelectorButton* cancel =
-          selector->AddContent("CANCEL", title, 1, [self](const std::string& message) {
-            if (self) self->HideSelectorAndCancelLogin(message);
-          }))
-    PlaceEntry(cancel->gameObject(), 1);
+  selector->AddContent("TRY AGAIN", title, 0, [self](const std::string& message) {
+    if (self) self->BackToInputCode(message);
+  });
+  selector->AddContent("CANCEL", title, 1, [self](const std::string& message) {
+    if (self) self->HideSelectorAndCancelLogin(message);
+  });
   selector->Show(title);
-}
-
-void MainMenuController::PlaceEntry(platform::SceneObject& entry, int index) const {
-  // Entries come out of the template at the list's origin; lay them out row by row.
-  const int column = index % selectorColumns;
-  const int row = index / selectorColumns;
-  const float firstColumn = -0.5f * static_cast<float>(selectorColumns - 1);
-  entry.transform().localPosition = {(firstColumn + static_cast<float>(column)) * selectorSpacing.x,
-                                     -static_cast<float>(row) * selectorSpacing.y, 0};
 }
 
 void MainMenuController::onTidemarkStudentSelected(const std::string& userId) {
