@@ -24,6 +24,7 @@ class EngineSystem {
     kFrontEndOrder = 100,
     kStorageOrder = 150,
     kNetOrder = 200,
+    kDiskOrder = 300,
   };
 
   virtual ~EngineSystem() = default;
