@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 60
 SANITIZE_BUILD ?= build-sanitize
 # Tests that open a window: the GL driver is unloaded before the leak check, so what it keeps
 # cannot be told from a leak of ours; they run with every other check.
-WINDOW_TESTS = ^(WindowTest|InputTest|GameFrames|WindowedRun)\.
+WINDOW_TESTS = ^(WindowTest|DrawOrder|InputTest|GameFrames|WindowedRun)\.
 
 .PHONY: setup configure build run test bench bench-services pictures package clean format fuzz sanitize clang
 

@@ -12,16 +12,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/ClassroomServer.h"
@@ -195,6 +199,45 @@ std::optional<std::string> ReportOf(const std::string& line) {
   return kind;
 }
 
+// The reports journaled in the game's data folder: each record's text by id, the closed ids,
+// and the highest id seen (the journal numbers records on from it, run after run).
+struct JournalFile {
+  std::map<uint64_t, std::string> opened;
+  std::set<uint64_t> closed;
+  uint64_t highest = 0;
+};
+
+JournalFile ReadJournal(const std::filesystem::path& folder) {
+  JournalFile journal;
+  const auto file = folder / "reports-awaiting-answer.log";
+  for (const auto& path : {file, std::filesystem::path(file.string() + ".new")}) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      if (line.size() < 3 || line[1] != ' ') continue;
+      const size_t blank = line.find(' ', 2);
+      const uint64_t id = std::strtoull(line.c_str() + 2, nullptr, 10);
+      journal.highest = std::max(journal.highest, id);
+      if (line[0] == 'D') journal.closed.insert(id);
+      if (line[0] == 'A' && blank != std::string::npos) journal.opened[id] = line.substr(blank + 1);
+    }
+  }
+  return journal;
+}
+
+// A journal record's report as its transcript line names it: "POST /taggedOrganism", and for a
+// completed activity the " (sceneId=...)" the line carries.
+std::pair<std::string, std::string> KindOfRecord(const std::string& text) {
+  const auto record = nlohmann::json::parse(text, nullptr, false);
+  if (!record.is_object()) return {};
+  const auto& content = record["content"];
+  const bool put = content.is_array() && !content.empty() && content[0].contains("putData");
+  std::string scene;
+  if (content.is_array())
+    for (const auto& part : content)
+      if (part.value("section", "") == "sceneId") scene = part.value("data", "");
+  return {(put ? "PUT " : "POST ") + record.value("url", ""), " (sceneId=" + scene + ")"};
+}
+
 // The services' name of each kind of report.
 const std::map<std::string, std::string> kKinds = {
     {"POST /vrStartDive", "initDive"},
@@ -277,6 +320,7 @@ TEST_F(FaultTest, KilledAtAnyPointOfASessionTheJournalStillHoldsEveryReportOnce)
   };
   std::map<std::string, std::set<std::string>> made;  // kind -> the lines that made them
   int madeCount = 0;
+  int unshown = 0;  // reports journaled, not yet on the transcript when the game was killed
   const auto note = [&](const std::string& output) {
     int n = 0;
     size_t start = 0;
@@ -297,6 +341,7 @@ TEST_F(FaultTest, KilledAtAnyPointOfASessionTheJournalStillHoldsEveryReportOnce)
   for (const Point& p : points) {
     SCOPED_TRACE(p.what);
     dashboard.Begin(p.mode, p.holdAt);
+    const JournalFile before = ReadJournal(dir / "game");
     GameProcess game(Args(p.gone ? closed.Url("/api") : dashboard.Url()));
     if (p.holdAt > 0) {
       EXPECT_TRUE(dashboard.WaitHeld(60s)) << "the run never got that far";
@@ -311,6 +356,23 @@ TEST_F(FaultTest, KilledAtAnyPointOfASessionTheJournalStillHoldsEveryReportOnce)
     const int status = game.Wait();
     dashboard.Release();
     const int n = note(game.output());
+    // A report is journaled before anything of its frame is seen, so a kill can fall after its
+    // record and before its transcript line: such reports are the run's last, still open.
+    if (status == -SIGKILL) {
+      const JournalFile after = ReadJournal(dir / "game");
+      const uint64_t madeInRun =
+          after.highest > before.highest ? after.highest - before.highest : 0;
+      for (uint64_t id = before.highest + static_cast<uint64_t>(n) + 1; id <= after.highest; ++id) {
+        const auto it = after.opened.find(id);
+        ASSERT_TRUE(it != after.opened.end() && !after.closed.contains(id))
+            << "report " << id << " of " << madeInRun << " was not shown yet is not open";
+        const auto [kind, scene] = KindOfRecord(it->second);
+        ++unshown;
+        made[kind].insert(kind == "POST /vrPointComplete"
+                              ? scene
+                              : "unshown #" + std::to_string(id) + "#" + std::to_string(madeCount));
+      }
+    }
     ++madeCount;
     std::cout << "| " << p.what << " | " << n << " | "
               << (status == -SIGKILL ? std::string("killed") : std::to_string(status)) << " |\n";
@@ -337,7 +399,8 @@ TEST_F(FaultTest, KilledAtAnyPointOfASessionTheJournalStillHoldsEveryReportOnce)
     total += static_cast<int>(lines.size());
     totalRecorded += got;
   }
-  std::cout << "reports made " << total << ", recorded " << totalRecorded
+  std::cout << "reports made " << total << ", recorded " << totalRecorded << " (" << unshown
+            << " killed before they were shown)"
             << ", copies the services counted once " << dashboard.Duplicates() << "\n";
 }
 
