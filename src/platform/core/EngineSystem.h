@@ -24,7 +24,6 @@ class EngineSystem {
     kFrontEndOrder = 100,
     kStorageOrder = 150,
     kNetOrder = 200,
-    kDiskOrder = 300,
   };
 
   virtual ~EngineSystem() = default;

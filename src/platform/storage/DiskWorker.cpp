@@ -10,7 +10,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "platform/base/Log.h"
 
@@ -45,8 +44,6 @@ struct DiskWorker::State {
   std::deque<std::pair<uint64_t, Job>> jobs;  // guarded by mutex
   std::vector<std::string> problems;          // guarded by mutex
   bool stopping = false;                      // guarded by mutex
-  bool holding = false;                       // guarded by mutex: wakes wait for ReleaseWakes
-  bool wakeOwed = false;                      // guarded by mutex: a job came while holding
   std::atomic<uint64_t> queued{0};
   std::atomic<uint64_t> done{0};
   std::thread thread;
@@ -94,28 +91,9 @@ uint64_t DiskWorker::Enqueue(Job job) {
     if (!state_->thread.joinable()) state_->thread = std::thread([this] { state_->Run(); });
     ticket = ++state_->queued;
     state_->jobs.emplace_back(ticket, std::move(job));
-    if (state_->holding) {
-      state_->wakeOwed = true;
-      return ticket;
-    }
   }
   state_->wake.notify_one();
   return ticket;
-}
-
-void DiskWorker::HoldWakes() {
-  std::lock_guard lock(state_->mutex);
-  state_->holding = true;
-}
-
-void DiskWorker::ReleaseWakes() {
-  bool owed;
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->holding = false;
-    owed = std::exchange(state_->wakeOwed, false);
-  }
-  if (owed) state_->wake.notify_one();
 }
 
 uint64_t DiskWorker::Finished() const noexcept {
@@ -127,13 +105,11 @@ uint64_t DiskWorker::LastQueued() const noexcept {
 }
 
 bool DiskWorker::WaitFor(uint64_t ticket, std::chrono::milliseconds timeout) {
-  ReleaseWakes();  // a wait for a job held back would never end
   std::unique_lock lock(state_->mutex);
   return state_->finished.wait_for(lock, timeout, [&] { return state_->done.load() >= ticket; });
 }
 
 void DiskWorker::Drain() {
-  ReleaseWakes();
   const uint64_t last = LastQueued();
   std::unique_lock lock(state_->mutex);
   state_->finished.wait(lock, [&] { return state_->done.load() >= last; });

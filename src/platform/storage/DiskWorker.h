@@ -32,12 +32,6 @@ class DiskWorker {
   [[nodiscard]] uint64_t Finished() const noexcept;
   /// @brief The ticket of the last job queued; 0 before any.
   [[nodiscard]] uint64_t LastQueued() const noexcept;
-  /// @brief From now on, jobs queued wait for ReleaseWakes before the worker is woken: the
-  /// frame's writes have reached the system, and the worker (which may take the processor from
-  /// the main thread on a busy machine) starts on them once the frame's requests have left.
-  void HoldWakes();
-  /// @brief Wakes the worker for what was queued since HoldWakes, and stops holding.
-  void ReleaseWakes();
   /// @brief Waits until the job of `ticket` has finished; false when `timeout` passed first.
   bool WaitFor(uint64_t ticket, std::chrono::milliseconds timeout);
   /// @brief Waits until every job queued so far has finished.
