@@ -70,11 +70,18 @@ int LeaveTheFolderToItsHolder(const GameOptions& o, long holder) {
   return 0;
 }
 
-// Simulated time must not race ahead of the network: with a request in flight, the next frame
-// waits for its answer, as long as the network takes but never more than a frame's worth.
-void WaitForTheNetwork() {
+// Which answers the runner waits for before the next frame.
+enum class Awaiting { WhatTheGameWaitsFor, Everything };
+
+// Simulated time must not race ahead of an answer the game waits for (the class sign-in, the
+// progress): with one in flight, the next frame waits for an answer, as long as the network
+// takes but never more than a frame's worth. Reports travel while the game plays on; at the end
+// of the run, every answer is waited for.
+void WaitForTheNetwork(Awaiting awaiting = Awaiting::WhatTheGameWaitsFor) {
   platform::HttpTransport& http = platform::Http::Transport();
-  if (http.InFlight() > 0) http.WaitForAnswer(std::chrono::milliseconds(1));
+  const size_t waitedFor =
+      awaiting == Awaiting::Everything ? http.InFlight() : http.AwaitedInFlight();
+  if (waitedFor > 0) http.WaitForAnswer(std::chrono::milliseconds(1));
 }
 
 // How much faster than real time the run went: the game's own seconds over the wall's.
@@ -243,7 +250,7 @@ int RunGame(const std::vector<std::string>& args) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     do {
       engine.Tick(kFrame);
-      WaitForTheNetwork();
+      WaitForTheNetwork(Awaiting::Everything);
     } while (platform::Http::Transport().InFlight() > 0 &&
              std::chrono::steady_clock::now() < deadline);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - playStarted;

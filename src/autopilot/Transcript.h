@@ -67,6 +67,7 @@ class ReportingTransport : public platform::HttpTransport {
   void DeliverFinished() override;
   void Dispatch() override;
   [[nodiscard]] size_t InFlight() const override { return inner_->InFlight(); }
+  [[nodiscard]] size_t AwaitedInFlight() const override { return inner_->AwaitedInFlight(); }
   void Shutdown() override { inner_->Shutdown(); }
   bool WaitForAnswer(std::chrono::microseconds limit) override {
     return inner_->WaitForAnswer(limit);

@@ -338,6 +338,8 @@ Routine DashboardPoster::PostRequest(std::string url, std::vector<FormField> for
     co_await platform::NextFrame{};  // fail as a network failure would: later, not inside the call
   } else {
     request = WebRequest::Post(baseUri + url, std::move(formData));
+    // Nobody waits for a report's answer; the progress is waited for.
+    if (!callback) request->SetFireAndForget();
     platform::SendWebRequest send{request};
     co_await send;
   }
@@ -367,6 +369,7 @@ Routine DashboardPoster::PutRequest(std::string url, std::string data, uint64_t 
   } else {
     request = WebRequest::Put(baseUri + url, std::move(data));
     request->SetRequestHeader("Content-Type", kUpdateContentType);
+    request->SetFireAndForget();
     platform::SendWebRequest send{request};
     co_await send;
   }
@@ -462,6 +465,7 @@ Routine DashboardPoster::SubmitBacklog() {
     co_return;
   }
   auto request = WebRequest::Post(baseUri + kBacklogPath, {{"data", "{\"data\":[" + sent + "]}"}});
+  request->SetFireAndForget();  // the cached reports keep their place among the new ones
   platform::SendWebRequest send{request};
   co_await send;
   if (!request->Succeeded()) {

@@ -101,8 +101,9 @@ void SwimmingMovement::Update() {
   // Many creatures swim at once: this step is kept to a few roots and no allocation, and a
   // creature at the top of the scene reads and writes its place without walking parents.
   const float dt = platform::Time::deltaTime();
-  platform::Transform& t = transform();
-  const bool atTop = gameObject().parent() == nullptr;
+  platform::SceneObject& self = gameObject();  // its transform without a call
+  platform::Transform& t = self.transform();
+  const bool atTop = self.parent() == nullptr;
   const Vector3 position = atTop ? t.localPosition : t.position();
   const platform::Quaternion rotation = atTop ? t.localRotation : t.rotation();
 

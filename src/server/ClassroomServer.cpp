@@ -175,16 +175,15 @@ bool ClassroomServer::Open(std::string* error) {
   return true;
 }
 
-bool ClassroomServer::Start(std::string* error) {
-  std::string ignored;
-  if (error == nullptr) error = &ignored;
+bool ClassroomServer::Route(Router& router, std::string* error) {
   if (!Open(error)) return false;
-  std::lock_guard lock(impl_->lifecycle);
-  if (impl_->front) return true;
+  RouteOpened(router);
+  return true;
+}
 
-  auto router = std::make_unique<Router>();
+void ClassroomServer::RouteOpened(Router& router) {
   const ServerOptions& options = impl_->options;
-  router->set_payload_max_length(options.maxBodyBytes);
+  router.set_payload_max_length(options.maxBodyBytes);
   size_t maxBody = options.maxBodyBytes;
   httplib::Server::HandlerWithResponse errorAnswer = [maxBody](const httplib::Request& request,
                                                                httplib::Response& response) {
@@ -192,9 +191,9 @@ bool ClassroomServer::Start(std::string* error) {
     ReplyError(response, response.status, DefaultMessage(response.status, request, maxBody));
     return httplib::Server::HandlerResponse::Handled;
   };
-  router->set_error_handler(std::move(errorAnswer));
+  router.set_error_handler(std::move(errorAnswer));
   LogFunction log = options.log;
-  router->set_exception_handler(
+  router.set_exception_handler(
       [log](const httplib::Request& request, httplib::Response& response, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {
@@ -206,11 +205,23 @@ bool ClassroomServer::Start(std::string* error) {
         if (log) log("internal failure on " + request.method + " " + request.path + ": " + what);
         ReplyError(response, 500, "internal failure; nothing was changed by this request");
       });
-  impl_->accounts.Register(*router);
-  impl_->dashboard.Register(*router);
-  impl_->page.Register(*router);
-  impl_->roster.Register(*router);
-  impl_->accountPage.Register(*router);
+  impl_->accounts.Register(router);
+  impl_->dashboard.Register(router);
+  impl_->page.Register(router);
+  impl_->roster.Register(router);
+  impl_->accountPage.Register(router);
+}
+
+bool ClassroomServer::Start(std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (!Open(error)) return false;
+  std::lock_guard lock(impl_->lifecycle);
+  if (impl_->front) return true;
+
+  auto router = std::make_unique<Router>();
+  RouteOpened(*router);
+  const ServerOptions& options = impl_->options;
 
   FrontOptions front;
   front.host = options.host;

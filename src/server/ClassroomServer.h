@@ -17,6 +17,8 @@
 
 namespace server {
 
+class Router;
+
 /// @brief How the services are run.
 struct ServerOptions {
   std::string host = "127.0.0.1";         ///< address to listen on
@@ -58,6 +60,10 @@ class ClassroomServer {
   /// @brief Opens if needed and starts serving in background threads; returns once the port is
   /// bound, so requests may be sent at once. A port another program holds is refused.
   bool Start(std::string* error);
+  /// @brief Opens if needed and puts every route of the services onto `router`, with their body
+  /// limit and their answers to errors and failures: what `Start` serves, for callers that
+  /// feed requests to a router themselves. `router` must not outlive the services.
+  bool Route(Router& router, std::string* error);
   /// @brief Stops serving and waits for the threads. The database stays readable.
   void Stop();
   /// @brief Whether the services are serving.
@@ -116,6 +122,8 @@ class ClassroomServer {
   [[nodiscard]] int64_t ReportCount() const;
 
  private:
+  void RouteOpened(Router& router);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

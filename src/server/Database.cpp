@@ -149,6 +149,10 @@ int Connection::Changes() const {
   return sqlite3_changes(db_);
 }
 
+bool Connection::InTransaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
+}
+
 std::string Connection::LastError() const {
   return sqlite3_errmsg(db_);
 }

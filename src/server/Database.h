@@ -74,6 +74,8 @@ class Connection {
   [[nodiscard]] int64_t LastInsertId() const;
   /// @brief The number of rows the last statement changed.
   [[nodiscard]] int Changes() const;
+  /// @brief Whether a transaction is open (a failure the database cannot undo in part ends it).
+  [[nodiscard]] bool InTransaction() const;
   /// @brief The connection's last error message.
   [[nodiscard]] std::string LastError() const;
   /// @brief Leaves copying the write-ahead log into the database to `Checkpoint`.

@@ -55,10 +55,11 @@ void ReportWriter::Stop() {
 RecordResult ReportWriter::Record(int64_t studentId, const ValidReport& report, bool viaBacklog,
                                   int64_t arrivalTicks) {
   std::future<RecordResult> result;
+  std::string fieldsJson = FieldsToJson(report.fields);
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || !thread_.joinable()) return RecordResult::Failed;
-    queue_.push_back({studentId, &report, viaBacklog, arrivalTicks, {}});
+    queue_.push_back({studentId, &report, viaBacklog, arrivalTicks, std::move(fieldsJson), {}});
     result = queue_.back().done.get_future();
   }
   arrived_.notify_one();
@@ -99,14 +100,22 @@ void ReportWriter::Commit(std::vector<Pending>& group) {
   std::vector<RecordResult> results(group.size(), RecordResult::Failed);
   Transaction transaction(*connection_);
   if (transaction.Began()) {
-    for (size_t i = 0; i < group.size(); ++i) {
-      // Each report is a step of its own: a failure rolls back that report alone.
-      connection_->Prepare("SAVEPOINT report").Run();
+    bool whole = true;
+    for (size_t i = 0; i < group.size() && whole; ++i) {
+      // A failure costs only its own report. A report written in one statement is undone by
+      // the database itself when that statement fails; a completion (the entry, then the mark)
+      // is a step of its own, so that a failure undoes both.
+      const bool twoStatements = group[i].report->completes.has_value();
+      if (twoStatements) connection_->Prepare("SAVEPOINT report").Run();
       results[i] = Write(group[i]);
-      if (results[i] == RecordResult::Failed) connection_->Prepare("ROLLBACK TO report").Run();
-      connection_->Prepare("RELEASE report").Run();
+      if (twoStatements) {
+        if (results[i] == RecordResult::Failed) connection_->Prepare("ROLLBACK TO report").Run();
+        connection_->Prepare("RELEASE report").Run();
+      }
+      // Some failures (a full disk, a damaged file) end the whole transaction.
+      whole = connection_->InTransaction();
     }
-    if (!transaction.Commit()) results.assign(group.size(), RecordResult::Failed);
+    if (!whole || !transaction.Commit()) results.assign(group.size(), RecordResult::Failed);
   }
   // Answered only now: every report of the group is on disk, or none is.
   for (size_t i = 0; i < group.size(); ++i) group[i].done.set_value(results[i]);
@@ -122,7 +131,7 @@ RecordResult ReportWriter::Write(const Pending& pending) {
       .Bind(3, report.sceneId)
       .Bind(4, report.ticks.value_or(pending.arrivalTicks))
       .Bind(5, pending.arrivalTicks)
-      .Bind(6, FieldsToJson(report.fields))
+      .Bind(6, pending.fieldsJson)
       .Bind(7, int64_t{pending.viaBacklog ? 1 : 0})
       .Bind(8, report.key);
   if (!insert.Run()) return RecordResult::Failed;

@@ -51,6 +51,7 @@ class ReportWriter {
     const ValidReport* report;
     bool viaBacklog;
     int64_t arrivalTicks;
+    std::string fieldsJson;  // made by the caller: the writer's thread is the one all wait for
     std::promise<RecordResult> done;
   };
   void Run();

@@ -1,10 +1,7 @@
-// Raw HTTP requests into the services: the classroom services run for real on 127.0.0.1 (front
-// door, router, account service, dashboard API, teacher pages, a real SQLite file seeded with
-// the demo class), and each input is sent as the bytes of one connection.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
+// Raw HTTP into the services, without sockets: every route of the classroom services (account
+// service, dashboard API, teacher pages, over a real SQLite file seeded with the demo class) is
+// put on a router, and each input is one connection's bytes, cut into requests the way the
+// front door cuts them and served one after another.
 #include <unistd.h>
 
 #include <chrono>
@@ -16,13 +13,19 @@
 #include <string>
 
 #include "server/ClassroomServer.h"
+#include "server/MemoryStream.h"
+#include "server/RequestHead.h"
+#include "server/Router.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+constexpr size_t kMaxHeadBytes = 16 * 1024;  // as the front door allows
+constexpr size_t kMaxBodyBytes = size_t{4} << 20;
+constexpr int kMostRequests = 8;  // a connection sending more is still cut the same way
 
-server::ClassroomServer& Services() {
-  static std::unique_ptr<server::ClassroomServer> services = [] {
+server::Router& Routes() {
+  static std::unique_ptr<server::ClassroomServer> services;
+  static std::unique_ptr<server::Router> router = [] {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("reefscope-fuzz-router-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -31,42 +34,35 @@ server::ClassroomServer& Services() {
     o.databasePath = (folder / "classroom.db").string();
     o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
     o.passphraseIterations = 1000;  // fuzzed sign-ins must not spend the run hashing
-    o.readTimeout = 200ms;
-    o.requestDeadline = 500ms;
-    o.keepAliveTimeout = 200ms;
-    o.writeTimeout = 500ms;
-    auto s = std::make_unique<server::ClassroomServer>(o);
+    o.maxBodyBytes = kMaxBodyBytes;
+    services = std::make_unique<server::ClassroomServer>(o);
+    auto r = std::make_unique<server::Router>();
     std::string error;
-    if (!s->Start(&error)) std::abort();
-    return s;
+    if (!services->Route(*r, &error)) std::abort();
+    return r;
   }();
-  return *services;
+  return *router;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int port = Services().Port();
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  timeval wait{2, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    for (size_t sent = 0; sent < size;) {
-      const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
+  server::Router& router = Routes();
+  std::string received(reinterpret_cast<const char*>(data), size);
+  for (int served = 0; served < kMostRequests && !received.empty(); ++served) {
+    const server::RequestHead head = server::ScanRequestHead(received, kMaxHeadBytes);
+    if (head.state != server::HeadState::Complete || head.bodyBytes > kMaxBodyBytes) break;
+    size_t headBytes = head.headBytes;
+    if (head.expectsContinue) headBytes = server::RemoveExpectHeader(received, head);
+    const size_t requestBytes = headBytes + head.bodyBytes;
+    if (received.size() < requestBytes) break;  // the rest never came
+    bool closed = false;
+    {
+      server::MemoryStream stream(std::string_view(received).substr(0, requestBytes));
+      if (!router.Serve(stream, served + 1 == kMostRequests, closed)) break;
     }
-    ::shutdown(fd, SHUT_WR);  // the whole input is the connection: the services see its end
-    char answer[4096];
-    while (::recv(fd, answer, sizeof answer, 0) > 0) {
-    }
+    if (closed) break;
+    received.erase(0, requestBytes);
   }
-  ::close(fd);
   return 0;
 }

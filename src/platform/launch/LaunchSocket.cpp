@@ -17,6 +17,9 @@ namespace {
 
 constexpr auto kSilentSenderLimit = std::chrono::seconds(2);
 constexpr int kMostAcceptedAtOnce = 16;
+// A launch is a person's doing: looking for one a hundred times a second is soon enough, and a
+// headless game, whose frames take microseconds, need not spend a system call on each.
+constexpr auto kLookInterval = std::chrono::milliseconds(10);
 
 // The socket's address. A data folder deep enough to overflow the address field is reached
 // through a descriptor of the folder instead; `folderFd` keeps it open while it is used.
@@ -94,9 +97,11 @@ void LaunchSocket::AcceptWaiting() {
 }
 
 std::vector<std::string> LaunchSocket::Take() {
+  const auto now = std::chrono::steady_clock::now();
+  if (senders_.empty() && now < nextLook_) return {};
+  nextLook_ = now + kLookInterval;
   AcceptWaiting();
   std::vector<std::string> done;
-  const auto now = std::chrono::steady_clock::now();
   for (auto it = senders_.begin(); it != senders_.end();) {
     bool finished = false, dropped = false;
     char buf[2048];

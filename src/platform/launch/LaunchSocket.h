@@ -37,7 +37,8 @@ class LaunchSocket {
   LaunchSocket& operator=(const LaunchSocket&) = delete;
 
   /// @brief The addresses whose senders have finished since the last call, oldest first. Never
-  /// waits; a sender that stays silent for long is dropped.
+  /// waits; looks for new senders at most every few milliseconds; a sender that stays silent
+  /// for long is dropped.
   [[nodiscard]] std::vector<std::string> Take();
 
  private:
@@ -52,6 +53,7 @@ class LaunchSocket {
   int fd_ = -1;
   std::filesystem::path file_;
   std::vector<Sender> senders_;
+  std::chrono::steady_clock::time_point nextLook_;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -27,6 +30,10 @@ struct CurlTransport::Transfer {
   std::shared_ptr<const WebRequest::Payload> payload;
   long connectMs = 0;
   long totalMs = 0;
+  // A report waits for the earlier ones to its service; its time allowed runs from its sending.
+  bool inOrder = false;
+  std::string destination;
+  std::chrono::steady_clock::time_point deadline;
 
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
@@ -57,6 +64,21 @@ void GlobalInitOnce() {
 }
 
 using Transfer = CurlTransport::Transfer;
+using SteadyClock = std::chrono::steady_clock;
+
+// How long a report on the wire holds back the next one to its service. A service answers a
+// report in about a millisecond; one that takes this long is stalled, not busy.
+constexpr auto kPatience = std::chrono::milliseconds(250);
+
+// The service an address names: its scheme, host and port, as written (letter case aside).
+std::string DestinationOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+  std::string destination = url.substr(0, url.find_first_of("/?#", host));
+  std::transform(destination.begin(), destination.end(), destination.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return destination;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
@@ -171,6 +193,16 @@ struct CurlTransport::Worker {
   CURLM* multi = nullptr;
   std::thread thread;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+  // Per service, its reports in the order sent (worker thread only): the next one leaves when
+  // the one on the wire is answered, or when that one has taken longer than kPatience, so a
+  // service that stalls on one report does not hold back the rest. A service is listed while
+  // any of its reports is on the wire or waiting.
+  struct Line {
+    std::deque<std::unique_ptr<Transfer>> waiting;
+    size_t onWire = 0;
+    SteadyClock::time_point lastLeft;
+  };
+  std::unordered_map<std::string, Line> lines;
 
   Worker() : multi(curl_multi_init()) {
     if (multi) thread = std::thread([this] { Run(); });
@@ -221,27 +253,99 @@ struct CurlTransport::Worker {
         auto it = active.find(easy);
         if (it == active.end()) continue;
         Publish(it->second->id, ResultOf(*it->second, code));
+        const bool inOrder = it->second->inOrder;
+        const std::string destination = inOrder ? it->second->destination : std::string();
         active.erase(it);
+        if (inOrder) Answered(destination);
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl_multi_poll(multi, nullptr, 0, LinesOutOfPatience(), nullptr);
     }
     // Cut off whatever is still running; the main thread reports these as aborted.
     for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
     active.clear();
+    lines.clear();
   }
 
   void Add(std::unique_ptr<Transfer> transfer) {
+    if (!transfer->inOrder) {
+      Launch(std::move(transfer));
+      return;
+    }
+    const std::string destination = transfer->destination;
+    lines[destination].waiting.push_back(std::move(transfer));
+    MoveLine(destination);
+  }
+
+  // A report to `destination` was answered (or failed): the next in line may go.
+  void Answered(const std::string& destination) {
+    auto line = lines.find(destination);
+    if (line == lines.end()) return;
+    --line->second.onWire;
+    MoveLine(destination);
+  }
+
+  // Sends the next reports of the line that may go; drops the line once it is empty.
+  void MoveLine(const std::string& destination) {
+    auto found = lines.find(destination);
+    if (found == lines.end()) return;
+    Line& line = found->second;
+    while (!line.waiting.empty() &&
+           (line.onWire == 0 || SteadyClock::now() - line.lastLeft >= kPatience)) {
+      std::unique_ptr<Transfer> next = std::move(line.waiting.front());
+      line.waiting.pop_front();
+      if (!Launch(std::move(next))) continue;
+      ++line.onWire;
+      line.lastLeft = SteadyClock::now();
+    }
+    if (line.onWire == 0 && line.waiting.empty()) lines.erase(found);
+  }
+
+  // Moves every line whose report on the wire has run out of patience; the milliseconds until
+  // the next one would, for the wait for network events (at most a second).
+  int LinesOutOfPatience() {
+    using std::chrono::milliseconds;
+    std::vector<std::string> due;
+    auto soonest = milliseconds(1000);
+    const auto now = SteadyClock::now();
+    for (const auto& [destination, line] : lines) {
+      if (line.waiting.empty()) continue;
+      const auto left = std::chrono::duration_cast<milliseconds>(line.lastLeft + kPatience - now);
+      if (left.count() <= 0)
+        due.push_back(destination);
+      else
+        soonest = std::min(soonest, left);
+    }
+    for (const std::string& destination : due) MoveLine(destination);
+    return due.empty() ? static_cast<int>(soonest.count()) : 0;
+  }
+
+  // Puts the transfer on the wire with the time it has left; false when it ended at once.
+  bool Launch(std::unique_ptr<Transfer> transfer) {
+    using std::chrono::milliseconds;
+    const long left = static_cast<long>(
+        std::chrono::duration_cast<milliseconds>(transfer->deadline - SteadyClock::now()).count());
+    if (left <= 0) {
+      Publish(transfer->id, {true,
+                             0,
+                             {},
+                             "Timed out waiting for the earlier reports to " +
+                                 transfer->destination + " to be answered"});
+      return false;
+    }
+    transfer->totalMs = std::min(transfer->totalMs, left);
+    transfer->connectMs = std::min(transfer->connectMs, left);
     const CURLcode code = Configure(*transfer);
     if (code != CURLE_OK) {
       Publish(transfer->id, ResultOf(*transfer, code));
-      return;
+      return false;
     }
     if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
       Publish(transfer->id, ResultOf(*transfer, CURLE_FAILED_INIT));
-      return;
+      return false;
     }
     CURL* easy = transfer->easy;
     active.emplace(easy, std::move(transfer));
+    return true;
   }
 };
 
@@ -265,6 +369,10 @@ void CurlTransport::Start(std::shared_ptr<WebRequest> request) {
   transfer->payload = request->payload();
   transfer->connectMs = std::lround(Http::ConnectTimeoutSeconds() * 1000.0);
   transfer->totalMs = std::lround(Http::TotalTimeoutSeconds() * 1000.0);
+  transfer->deadline = SteadyClock::now() + std::chrono::milliseconds(transfer->totalMs);
+  transfer->inOrder = request->isFireAndForget();
+  if (transfer->inOrder) transfer->destination = DestinationOf(transfer->url);
+  if (!transfer->inOrder) ++awaitedInFlight_;
   inFlight_.emplace(transfer->id, std::move(request));
 
   if (!worker_->multi) {
@@ -301,6 +409,7 @@ void CurlTransport::Deliver(uint64_t id, WebResult result) {
   if (it == inFlight_.end()) return;
   std::shared_ptr<WebRequest> request = std::move(it->second);
   inFlight_.erase(it);
+  if (!request->isFireAndForget()) --awaitedInFlight_;
   Finish(*request, std::move(result));
 }
 

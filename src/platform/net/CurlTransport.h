@@ -1,6 +1,8 @@
 #pragma once
 // The game's real HTTP transport: libcurl transfers on one worker thread, so the frame loop
 // never waits for the network. Answers queue up and reach their requests in DeliverFinished.
+// Fire-and-forget requests (reports) to one service go one after another, in the order sent
+// (unless the one on the wire stalls); all others run side by side.
 
 #include <cstdint>
 #include <map>
@@ -30,6 +32,8 @@ class CurlTransport final : public HttpTransport {
   void DeliverFinished() override;
   /// @brief Requests started and not yet delivered.
   [[nodiscard]] size_t InFlight() const override { return inFlight_.size(); }
+  /// @brief Requests started and not yet delivered that are not fire-and-forget.
+  [[nodiscard]] size_t AwaitedInFlight() const override { return awaitedInFlight_; }
   /// @brief Stops the worker, cutting off running transfers, and finishes every request.
   void Shutdown() override;
   /// @brief Waits for the worker to finish a transfer, or for `limit`.
@@ -46,6 +50,7 @@ class CurlTransport final : public HttpTransport {
   std::vector<std::unique_ptr<Transfer>> outgoing_;  // main thread: started, not yet handed over
   // Main thread only: the worker never holds a request, so none is released off the main thread.
   std::map<uint64_t, std::shared_ptr<WebRequest>> inFlight_;
+  size_t awaitedInFlight_ = 0;
   uint64_t nextId_ = 1;
 };
 

@@ -24,6 +24,9 @@ class HttpTransport {
   virtual void DeliverFinished() = 0;
   /// @brief Requests started and not yet delivered.
   [[nodiscard]] virtual size_t InFlight() const = 0;
+  /// @brief Requests started and not yet delivered whose answer the game waits for (all but
+  /// the fire-and-forget ones). Unless a transport tells them apart, every request counts.
+  [[nodiscard]] virtual size_t AwaitedInFlight() const { return InFlight(); }
   /// @brief Delivers what has arrived and aborts the rest, which finish as network errors.
   virtual void Shutdown() = 0;
   /// @brief Waits until an answer is ready for the next DeliverFinished, or `limit` passes;

@@ -100,6 +100,14 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   headers_.push_back({std::move(name), std::move(value)});
 }
 
+void WebRequest::SetFireAndForget() {
+  if (sent_) {
+    Log::Warning("Web request to " + url_ + " marked fire-and-forget after it was sent; ignored");
+    return;
+  }
+  fireAndForget_ = true;
+}
+
 void WebRequest::Send() {
   if (sent_) {
     Log::Warning("Web request to " + url_ + " sent twice; the second send is ignored");

@@ -57,12 +57,19 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   /// again (any letter case) replaces its value in place. Names or values that would split the
   /// header block (line breaks, NUL) are refused with a warning.
   void SetRequestHeader(std::string name, std::string value);
+  /// @brief Marks the request, before Send, as one whose answer no frame waits for (a report).
+  /// Its sender cannot keep such requests in order by waiting for each answer, so the transport
+  /// does: one leaves once the earlier one to the same service has been answered (or has stalled
+  /// for a quarter of a second). A headless run simulates on while they travel.
+  void SetFireAndForget();
   /// @brief Hands the request to the current transport and returns at once. Only the first
   /// call sends; later ones are ignored with a warning.
   void Send();
 
   /// @brief True once Send has been called.
   [[nodiscard]] bool isSent() const noexcept { return sent_; }
+  /// @brief True for a request marked with SetFireAndForget.
+  [[nodiscard]] bool isFireAndForget() const noexcept { return fireAndForget_; }
   /// @brief True once the result has been delivered (inside Http::Pump, on the main thread).
   [[nodiscard]] bool isDone() const noexcept { return done_; }
   /// @brief No connection, no answer, a timeout, a bad address or an aborted transfer.
@@ -110,6 +117,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<HttpHeader> headers_;
   std::shared_ptr<const Payload> payload_;
   bool sent_ = false;
+  bool fireAndForget_ = false;
   bool done_ = false;
   WebResult result_;
 };

@@ -307,6 +307,63 @@ TEST_F(CurlWebRequestTest, AFramesRequestsLeaveTogetherAtItsEnd) {
   EXPECT_EQ(reports.sent[2]->form(), (std::vector<FormField>{{"n", "2"}}));
 }
 
+// Reports go one after another to their service, so it receives them in the order made even
+// when some take it longer to answer; one it stalls on holds the rest back only briefly.
+TEST_F(CurlWebRequestTest, ReportsReachTheirServiceInTheOrderSent) {
+  constexpr int kReports = 8;
+  for (int i = 0; i < kReports; ++i) {
+    // The early ones are slow to answer: sent side by side, later ones would overtake them.
+    server.On("POST", "/r" + std::to_string(i), [i](const RecordedRequest&) {
+      std::this_thread::sleep_for(Ms(i < 4 ? 20 - 5 * i : 0));
+      testsupport::LoopbackReply reply;
+      reply.body = "ok";
+      return reply;
+    });
+  }
+  server.Hold("/r5");
+  std::vector<std::shared_ptr<WebRequest>> reports;
+  for (int i = 0; i < kReports; ++i) {
+    reports.push_back(WebRequest::Post(server.Url("/r" + std::to_string(i)), {{"n", "1"}}));
+    reports.back()->SetFireAndForget();
+    reports.back()->Send();
+  }
+  EXPECT_EQ(Http::Transport().AwaitedInFlight(), 0u);
+  EXPECT_EQ(Http::Transport().InFlight(), static_cast<size_t>(kReports));
+  ASSERT_TRUE(PumpUntilDone(*reports.back())) << "the stalled one held back the rest";
+  EXPECT_FALSE(reports[5]->isDone());
+  server.ReleaseHeld();
+  ASSERT_TRUE(PumpUntilDone(*reports[5]));
+  std::vector<std::string> arrived;
+  for (const auto& r : server.Requests()) arrived.push_back(r.path);
+  std::vector<std::string> sent;
+  for (int i = 0; i < kReports; ++i) sent.push_back("/r" + std::to_string(i));
+  EXPECT_EQ(arrived, sent);
+}
+
+// What the game waits for does not queue behind reports, and is what a headless run waits for.
+TEST_F(CurlWebRequestTest, AnAwaitedRequestPassesTheReportsWaitingInLine) {
+  server.Reply("POST", "/report", 200, "ok");
+  server.Reply("GET", "/progress", 200, "news");
+  server.Hold("/stalled");
+  auto stalled = WebRequest::Post(server.Url("/stalled"), {{"n", "0"}});
+  auto report = WebRequest::Post(server.Url("/report"), {{"n", "1"}});
+  for (const auto& r : {stalled, report}) {
+    r->SetFireAndForget();
+    r->Send();
+  }
+  ASSERT_TRUE(server.WaitForRequests(1));
+  auto progress = WebRequest::Get(server.Url("/progress"));
+  progress->Send();
+  EXPECT_EQ(Http::Transport().AwaitedInFlight(), 1u);
+  ASSERT_TRUE(PumpUntilDone(*progress));
+  EXPECT_EQ(Http::Transport().AwaitedInFlight(), 0u);
+  EXPECT_EQ(server.Requests()[1].path, "/progress") << "the report waited for the stalled one";
+  ASSERT_TRUE(PumpUntilDone(*report));
+  EXPECT_TRUE(report->Succeeded());
+  server.ReleaseHeld();
+  ASSERT_TRUE(PumpUntilDone(*stalled));
+}
+
 TEST(WebRequest, HeadersAreOrderedReplacedAndRefusedWhenUnsafe) {
   LogCapture log;
   auto request = WebRequest::PostRaw("http://127.0.0.1:1/x", "{}", "application/json");
