@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameProgram.h"
 #include "server/ClassroomServer.h"
 #include "support/LoopbackServer.h"
 
@@ -256,15 +257,11 @@ class FaultTest : public ::testing::Test {
         std::filesystem::temp_directory_path() / ("reefscope-faults-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    server::ServerOptions o;
-    o.databasePath = (dir / "classroom.db").string();
-    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
-    services = std::make_unique<server::ClassroomServer>(o);
-    std::string error;
-    ASSERT_TRUE(services->Start(&error)) << error;
+    services = apps_test::StartDemoServices(dir);
+    ASSERT_TRUE(services);
   }
   void TearDown() override {
-    services->Stop();
+    if (services) services->Stop();
     std::filesystem::remove_all(dir);
   }
   std::vector<std::string> Args(const std::string& dashboard) const {

@@ -37,6 +37,20 @@ inline size_t Occurrences(const std::string& text, const std::string& fragment) 
   return n;
 }
 
+/// @brief Classroom services with the demo class started on 127.0.0.1, their database `file`
+/// in `dir`; null, with the test failed, when they do not start.
+inline std::unique_ptr<server::ClassroomServer> StartDemoServices(
+    const std::filesystem::path& dir, const std::string& file = "classroom.db") {
+  server::ServerOptions o;
+  o.databasePath = (dir / file).string();
+  o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
+  auto services = std::make_unique<server::ClassroomServer>(o);
+  std::string error;
+  if (services->Start(&error)) return services;
+  ADD_FAILURE() << "the classroom services did not start: " << error;
+  return nullptr;
+}
+
 /// @brief A test with a folder of its own, `dir`, empty at the start and gone at the end. The
 /// folder itself is not made: the game makes its data folder when it needs one.
 class GameFolderTest : public ::testing::Test {
@@ -60,15 +74,11 @@ class ClassroomTest : public GameFolderTest {
   void SetUp() override {
     GameFolderTest::SetUp();
     std::filesystem::create_directories(dir);
-    server::ServerOptions o;
-    o.databasePath = (dir / "classroom.db").string();
-    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
-    services = std::make_unique<server::ClassroomServer>(o);
-    std::string error;
-    ASSERT_TRUE(services->Start(&error)) << error;
+    services = StartDemoServices(dir);
+    ASSERT_TRUE(services);
   }
   void TearDown() override {
-    services->Stop();
+    if (services) services->Stop();
     GameFolderTest::TearDown();
   }
 

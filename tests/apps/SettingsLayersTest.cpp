@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameProgram.h"
 #include "ProgramRun.h"
 #include "server/ClassroomServer.h"
 
@@ -121,23 +122,19 @@ TEST_F(SettingsLayersTest, AMissingKeyShowsNotSetAndMistakesStopTheGameNamingThe
 
 TEST_F(SettingsLayersTest, TheSchoolsAddressesInTheSystemFileAreTheServicesTheGameUses) {
   fs::remove_all(dir.path() / "content");
-  server::ServerOptions o;
-  o.databasePath = (dir.path() / "school.db").string();
-  o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
-  server::ClassroomServer school(o);
-  std::string error;
-  ASSERT_TRUE(school.Start(&error)) << error;
-  System(R"({"accounts": {"productionAddress": ")" + school.AccountsUrl() +
-         R"("}, "dashboard": {"productionBase": ")" + school.DashboardUrl() + R"("}})");
+  const auto school = StartDemoServices(dir.path(), "school.db");
+  ASSERT_TRUE(school);
+  System(R"({"accounts": {"productionAddress": ")" + school->AccountsUrl() +
+         R"("}, "dashboard": {"productionBase": ")" + school->DashboardUrl() + R"("}})");
   const CommandRun run =
       RunCommand(OwnSettingsEnvironment(dir.path()) + REEFSCOPE_BINARY_DIR +
                  "/reefscope --headless --autoplay=idle --max-seconds 20 --data-dir " +
                  (dir.path() / "data").string());
-  school.Stop();
+  school->Stop();
   EXPECT_EQ(run.output.find("Classroom services on"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("dashboard <- POST /findUserProgress"), std::string::npos)
       << run.output;
-  EXPECT_GT(school.ReportCount(), 0) << run.output;
+  EXPECT_GT(school->ReportCount(), 0) << run.output;
 }
 
 }  // namespace

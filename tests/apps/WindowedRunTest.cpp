@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "GameProgram.h"
 #include "desktop/VirtualDisplay.h"
 #include "render/FrameCapture.h"
 #include "server/ClassroomServer.h"
@@ -54,12 +55,8 @@ class WindowedRun : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    server::ServerOptions o;
-    o.databasePath = (dir / "classroom.db").string();
-    o.seedFile = std::string(REEFSCOPE_SOURCE_DIR) + "/content/classroom/demo.json";
-    services = std::make_unique<server::ClassroomServer>(o);
-    std::string error;
-    ASSERT_TRUE(services->Start(&error)) << error;
+    services = apps_test::StartDemoServices(dir);
+    ASSERT_TRUE(services);
   }
   void TearDown() override {
     if (services) services->Stop();
