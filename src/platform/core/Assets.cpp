@@ -1,12 +1,12 @@
 #include "platform/core/Assets.h"
 
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -68,14 +68,6 @@ bool Assets::IsContentName(const std::string& name) {
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 std::shared_ptr<void> Run(const KindLoader& l, const Json& json, const std::string& source,
                           const std::string& name) {
   try {
@@ -130,7 +122,7 @@ std::shared_ptr<void> FromCatalogue(std::type_index type, const std::string& nam
   auto parsed = files.find(catPath);
   if (parsed == files.end()) {
     std::optional<Json> doc;
-    if (auto text = ReadFile(catPath)) {
+    if (auto text = ReadFileText(catPath)) {
       doc = ParseJson(*text);
       if (!doc || !doc->is_object()) {
         Log::Error(catPath + ": not a catalogue (a JSON object)");
@@ -203,7 +195,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
                "/data");
   } else {
     const std::string path = PathOf(name);
-    if (auto text = ReadFile(path))
+    if (auto text = ReadFileText(path))
       asset = FromFile(type, name, path, *text);
     else
       asset = FromCatalogue(type, name, path);

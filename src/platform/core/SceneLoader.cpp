@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
@@ -115,10 +115,7 @@ std::string SharedTemplatesText() {
   std::sort(files.begin(), files.end());
   std::string all;
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    all += file.string() + '\0' + text.str() + '\0';
+    all += file.string() + '\0' + ReadFileText(file).value_or("") + '\0';
   }
   return all;
 }
@@ -128,10 +125,7 @@ std::string SharedTemplatesText() {
 std::shared_ptr<const Json> SceneLoader::Read(const std::string& name) {
   if (!Exists(name)) return nullptr;
   const std::string path = PathOf(name);
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  std::string text = ss.str();
+  std::string text = ReadFileText(path).value_or("");
   // The same words (with the same shared templates) need not be parsed and prepared again: the
   // menu comes back after every activity. Only good scenes are kept; a bad one says what is
   // wrong each time it is read.

@@ -1,12 +1,11 @@
 #include "platform/core/SceneTemplates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "platform/base/FileText.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 
@@ -136,16 +135,14 @@ class Expander {
 
   std::optional<Json> ReadShared(const std::string& name, const std::string& path) {
     const std::string file = SceneTemplates::PathOf(name);
-    std::ifstream in;
-    if (Assets::IsContentName(name)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
+    const auto text =
+        Assets::IsContentName(name) ? ReadFileText(file) : std::optional<std::string>();
+    if (!text) {
       problems_.Report(path, "no template '" + name + "' in the scene's \"templates\" or at " +
                                  (Assets::IsContentName(name) ? file : "content/templates/"));
       return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = ParseJson(text.str());
+    auto parsed = ParseJson(*text);
     if (!parsed || !parsed->is_object()) {
       problems_.Report(path, "template file " + file + " is not a JSON object description");
       return std::nullopt;

@@ -1,9 +1,8 @@
 #include "platform/core/SettingsLayers.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Json.h"
 
 namespace platform {
@@ -33,13 +32,11 @@ std::optional<std::string> LaySettingsFile(const std::filesystem::path& file,
                                            std::map<std::string, ConfigEntry>& into) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return file.string() + ": the settings file cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
+  const auto text = ReadFileText(file);
+  if (!text) return file.string() + ": the settings file cannot be read";
   Json parsed;
   try {
-    parsed = Json::parse(text.str());
+    parsed = Json::parse(*text);
   } catch (const Json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the code.
     std::string why = e.what();

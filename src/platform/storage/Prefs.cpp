@@ -8,11 +8,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DiskWorker.h"
@@ -75,15 +74,6 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   if (const auto* f = std::get_if<float>(&a))
     return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
   return a == b;
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
 }
 
 void RunDurableCallbacks(Store& store) {
@@ -360,7 +350,7 @@ bool Prefs::UseFile(const fs::path& path) {
   bool whole = true;
   std::optional<std::string> original;
   if (fs::exists(path, ec)) {
-    original = ReadWholeFile(path);
+    original = ReadFileText(path);
     SnapshotRead read = original ? ReadSnapshot(*original) : SnapshotRead{};
     if (!original) read.damage = "could not be read";
     store.values = std::move(read.values);
@@ -378,7 +368,7 @@ bool Prefs::UseFile(const fs::path& path) {
   for (const fs::path& log : {OldLogPath(path), LogPath(path)}) {
     if (!fs::exists(log, ec)) continue;
     logs = true;
-    const auto text = ReadWholeFile(log);
+    const auto text = ReadFileText(log);
     if (!text) {
       Log::Error("Preferences log " + log.string() + " could not be read");
       continue;
@@ -453,7 +443,7 @@ std::vector<fs::path> Prefs::FilesKeptAside() {
 
 std::map<std::string, std::string> Prefs::ReadTextsKeptAside(const fs::path& file) {
   std::map<std::string, std::string> texts;
-  const auto content = ReadWholeFile(file);
+  const auto content = ReadFileText(file);
   if (!content) return texts;
   for (auto& [name, value] : ReadSnapshot(*content, true).values)
     if (auto* s = std::get_if<std::string>(&value)) texts.emplace(name, std::move(*s));

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DiskWorker.h"
@@ -44,15 +43,6 @@ bool InFrame() {
 
 fs::path NewPathFor(const fs::path& path) {
   return fs::path(path.string() + ".new");
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
 }
 
 std::optional<uint64_t> ReadId(std::string_view text) {
@@ -140,7 +130,7 @@ RecordJournal::Opened RecordJournal::Open() {
     std::error_code ec;
     for (const fs::path& file : {path, NewPathFor(path)}) {
       if (!fs::exists(file, ec)) continue;
-      if (const auto content = ReadWholeFile(file))
+      if (const auto content = ReadFileText(file))
         ReadLines(*content, file.string(), main);
       else
         Log::Error("Journal " + file.string() + " could not be read");
@@ -149,7 +139,7 @@ RecordJournal::Opened RecordJournal::Open() {
     for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
       const std::string name = entry.path().filename().string();
       if (!name.starts_with(prefix) || name.ends_with(kRecoveredMark)) continue;
-      const auto content = ReadWholeFile(entry.path());
+      const auto content = ReadFileText(entry.path());
       if (!content) continue;
       aside.push_back(entry.path());
       asideLines.emplace_back();
