@@ -3,8 +3,6 @@
 // no window or no OpenGL 3.3 can be had the autopilot plays headless and finishes all the same.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -18,23 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome Play(const std::string& env, const std::string& args) {
+apps_test::CommandRun Play(const std::string& env, const std::string& args) {
   // No sound card is needed: SDL's silent device stands in.
-  const std::string cmd = "env SDL_AUDIODRIVER=dummy " + env + " " +
-                          std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args + " 2>&1";
-  Outcome r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return apps_test::RunCommand("env SDL_AUDIODRIVER=dummy " + env + " " +
+                               std::string(REEFSCOPE_BINARY_DIR) + "/reefscope " + args);
 }
 
 // The run's clock at the first transcript line containing `fragment`, or -1.
@@ -87,7 +72,8 @@ int Bright(const render::Picture& p, int x0, int y0, int x1, int y1, int above) 
 TEST_F(WindowedRun, ScreenshotsOfTheAutopilotsRunShowTheMenuTheStartPanelAndTheCard) {
   // A headless run of the same student first, for the moments to picture: the autopilot's
   // clock is the same fixed step in both.
-  const Outcome headless = Play("", Args("first", "--headless --autoplay --max-seconds 90"));
+  const apps_test::CommandRun headless =
+      Play("", Args("first", "--headless --autoplay --max-seconds 90"));
   const float choose = TimeOf(headless.output, "autopilot: chooses");
   const float start = TimeOf(headless.output, "autopilot: clicks to start the dive");
   const float tagged = TimeOf(headless.output, "/taggedOrganism");
@@ -97,7 +83,7 @@ TEST_F(WindowedRun, ScreenshotsOfTheAutopilotsRunShowTheMenuTheStartPanelAndTheC
 
   const std::string menu = (dir / "menu.png").string(), panel = (dir / "start.png").string(),
                     card = (dir / "card.png").string();
-  const Outcome windowed =
+  const apps_test::CommandRun windowed =
       Play(Display(),
            Args("second", "--autoplay --vsync off --window 480x270 --max-seconds " +
                               std::to_string(tagged + 2) + " --screenshot " + menu + " --at " +
@@ -140,7 +126,7 @@ TEST_F(WindowedRun, WithoutAWindowOrOpenGL33TheAutopilotPlaysHeadlessAndFinishes
   for (const auto& c : cases) {
     const std::string env =
         std::string(c.env).rfind("DISPLAY", 0) == 0 ? c.env : Display() + " " + c.env;
-    const Outcome run = Play(env, Args(c.env + 8, "--autoplay --vsync off"));
+    const apps_test::CommandRun run = Play(env, Args(c.env + 8, "--autoplay --vsync off"));
     EXPECT_EQ(run.status, 0) << c.env << "\n" << run.output;
     EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
