@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileText.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
@@ -18,11 +18,9 @@ namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
+// The file's text; empty where there is none.
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadFileText(path).value_or("");
 }
 
 void WriteFile(const fs::path& path, std::string_view text) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -15,11 +15,9 @@ namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
+// The file's text; empty where there is none.
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadFileText(path).value_or("");
 }
 
 void WriteFile(const fs::path& path, std::string_view text) {
