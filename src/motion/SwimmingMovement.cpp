@@ -109,14 +109,21 @@ void SwimmingMovement::Update() {
 
   const Vector3 offset = targetPos - position;
   const float distance2 = offset.sqrMagnitude();
-  const Vector3 toTarget = distance2 > 1e-10f ? offset * (1 / std::sqrt(distance2)) : Vector3{};
   const Vector3 facing = flipForward ? -rotation.forward() : rotation.forward();
   // A straight blend, not renormalised: the creature slows while it turns.
   const float blend = Mathf::Clamp01(turnLerpSpeed * dt);
-  const Vector3 heading = facing + (toTarget - facing) * blend;
+  Vector3 heading = facing * (1 - blend);
+  // The turn needs only the heading's direction: taken as the heading times the distance, it
+  // waits for no division, which is the slow part of a creature's step.
+  Vector3 aim = heading;
+  if (distance2 > 1e-10f) {
+    const float distance = std::sqrt(distance2);
+    aim = heading * distance + offset * blend;
+    heading += offset * (blend / distance);
+  }
   const Vector3 moved = position + heading * (movementSpeed * dt);
   if (heading.sqrMagnitude() > 1e-12f) {
-    const auto turned = platform::Quaternion::LevelLookRotation(flipForward ? -heading : heading);
+    const auto turned = platform::Quaternion::LevelLookRotation(flipForward ? -aim : aim);
     if (atTop)
       t.localRotation = turned;
     else
