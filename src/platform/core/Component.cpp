@@ -11,7 +11,7 @@ Component::~Component() {
   // Routines die with their component; the engine forgets it.
   StopAllCoroutines();
   if (Engine::Exists()) Engine::Current().Unregister({}, this);
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
 }
 
 Transform& Component::transform() const noexcept {
@@ -24,7 +24,7 @@ const std::string& Component::name() const noexcept {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   if (value) {
     if (!awoken_) {
@@ -57,7 +57,7 @@ RoutineId Component::StartCoroutine(Routine routine) {
   const Handle self = handle();
   RoutineScheduler::Current().Step(h);
   // The first step may have destroyed this very component.
-  if (Object::IsAlive(self)) ReleaseFinishedRoutines();
+  if (Object::IsAlive(self)) ReleaseFinishedRoutines({});
   return id;
 }
 
@@ -80,7 +80,7 @@ void Component::StopAllCoroutines() {
   for (Routine& r : dying) RoutineScheduler::Current().Stop(std::move(r));
 }
 
-void Component::ReleaseFinishedRoutines() {
+void Component::ReleaseFinishedRoutines(EngineKey) {
   auto it =
       std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.done(); });
   if (it != routines_.end()) routines_.erase(it, routines_.end());

@@ -12,6 +12,7 @@
 
 #include "platform/base/Assert.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EngineKey.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -83,8 +84,8 @@ class Component : public Object {
   /// @brief Reads this component's scene settings; called once all objects of the scene exist.
   virtual void Configure(const Settings&) {}
 
-  /// @brief Engine use: ends finished routines.
-  void ReleaseFinishedRoutines();
+  /// @brief Ends finished routines.
+  void ReleaseFinishedRoutines(EngineKey);
 
  private:
   friend class SceneObject;

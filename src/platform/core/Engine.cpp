@@ -25,8 +25,8 @@ Engine::Engine() {
   REEFSCOPE_ASSERT(!current, "a second engine was created while one is running");
   if (current) Log::Error("A second engine was created while one is running");
   current = this;
-  SceneObject::ShapeChanged();
-  Time::Reset();
+  SceneObject::ShapeChanged({});
+  Time::Reset({});
   SceneManager::Reset();
   for (const auto& r : EngineSystem::Registered()) {
     r.system->OnEngineStart();
@@ -48,7 +48,7 @@ Engine::~Engine() {
   for (SceneObject* root : persistent_->GetRootGameObjects()) root->TearDown();
   persistent_.reset();
   SceneManager::Reset();
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   current = nullptr;
 }
 
@@ -189,9 +189,9 @@ void Engine::ForEachActive(const std::function<void(Component&)>& tell) {
 
 void Engine::Tick(float realDelta) {
   inFrame_ = true;
-  Time::BeginFrame(realDelta);
+  Time::BeginFrame({}, realDelta);
   for (auto& s : systems_) s.system->BeginFrame();
-  SceneManager::StepLoads();
+  SceneManager::StepLoads({});
   RunStarts();
 
   fixedAccumulator_ += Time::deltaTime();
@@ -230,7 +230,7 @@ void Engine::Sweep() {
     if (it != list.end()) {
       auto dying = std::move(*it);
       list.erase(it);
-      SceneObject::ShapeChanged();
+      SceneObject::ShapeChanged({});
     }
   }
   destroyComponents_.clear();

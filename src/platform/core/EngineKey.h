@@ -11,6 +11,8 @@ class EngineKey {
   friend class Component;
   friend class Engine;
   friend class RoutineScheduler;
+  friend class Scene;
+  friend class SceneLoader;
   friend class SceneManager;
   friend class SceneObject;
 };

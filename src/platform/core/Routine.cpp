@@ -194,7 +194,7 @@ void RoutineScheduler::Resume(size_t i) {
   // The step may have ended this routine, or others; read the slot again.
   p = slots_[i];
   if (p && p->finished)
-    if (Component* owner = p->liveOwner()) owner->ReleaseFinishedRoutines();
+    if (Component* owner = p->liveOwner()) owner->ReleaseFinishedRoutines({});
 }
 
 void RoutineScheduler::StepFrame() {

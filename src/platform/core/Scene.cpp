@@ -8,7 +8,7 @@ Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persis
 
 Scene::~Scene() {
   roots_.clear();
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
 }
 
 std::vector<SceneObject*> Scene::GetRootGameObjects() const {
@@ -24,7 +24,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
   ref.parent_ = nullptr;
   ref.SetActiveInHierarchy(ref.activeSelf_);
   roots_.push_back(std::move(obj));
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   return ref;
 }
 
@@ -33,7 +33,7 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& obj) {
   if (it == roots_.end()) return nullptr;
   auto owned = std::move(*it);
   roots_.erase(it);
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   return owned;
 }
 

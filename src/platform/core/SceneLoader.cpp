@@ -209,7 +209,7 @@ SceneObject* SceneLoader::Instantiate(const SceneObject& original, SceneObject* 
   ConfigureAll(pending, original.sourceFile());
   // A copy takes the original's shown state; an active copy wakes at once.
   copy->SetActive(original.activeSelf());
-  if (copy->activeInHierarchy()) copy->RunAwakeAndEnable();
+  if (copy->activeInHierarchy()) copy->RunAwakeAndEnable({});
   return copy;
 }
 

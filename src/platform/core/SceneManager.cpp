@@ -45,13 +45,13 @@ Scene& SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, const B
     for (Scene* s : old) DoUnload(*s);
   }
   e.scenes({}).push_back(std::make_unique<Scene>(name));
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   Scene& scene = *e.scenes({}).back();
   if (mode == LoadSceneMode::Single || !e.activeScene({})) e.activeScene({}) = &scene;
   // Objects are made first and woken after, so every Awake can find the whole scene.
   build(scene);
   for (SceneObject* root : scene.GetRootGameObjects())
-    if (Object::IsAlive(root->handle())) root->RunAwakeAndEnable();
+    if (Object::IsAlive(root->handle())) root->RunAwakeAndEnable({});
   State().loaded.Raise(scene, mode);
   return scene;
 }
@@ -68,7 +68,7 @@ void SceneManager::DoUnload(Scene& scene) {
     dying = std::move(*it);
     list.erase(it);
   }
-  SceneObject::ShapeChanged();
+  SceneObject::ShapeChanged({});
   if (e.activeScene({}) == &scene) e.activeScene({}) = list.empty() ? nullptr : list.front().get();
 }
 
@@ -137,7 +137,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   return op;
 }
 
-void SceneManager::StepLoads() {
+void SceneManager::StepLoads(EngineKey) {
   for (auto& op : State().pending) {
     if (op->unload_ || op->framesLoading_ >= kFramesToLoad) continue;
     ++op->framesLoading_;
@@ -176,7 +176,7 @@ Scene& SceneManager::GetActiveScene() {
   if (!e.activeScene({})) {
     // A program that has loaded nothing yet still has somewhere to put objects.
     e.scenes({}).push_back(std::make_unique<Scene>("Untitled"));
-    SceneObject::ShapeChanged();
+    SceneObject::ShapeChanged({});
     e.activeScene({}) = e.scenes({}).back().get();
   }
   return *e.activeScene({});

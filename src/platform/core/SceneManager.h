@@ -73,8 +73,8 @@ class SceneManager {
   /// @brief Raised before a scene's objects are destroyed by an unload.
   static Event<Scene&>& sceneUnloaded();
 
-  /// @brief Engine use: advances background loads, runs deferred loads and unloads.
-  static void StepLoads();
+  /// @brief Advances background loads, runs deferred loads and unloads.
+  static void StepLoads(EngineKey);
   static void ApplyPending();
   static void Reset();
 

@@ -30,7 +30,7 @@ SceneObject::~SceneObject() {
   // Children go first, then components, so no component outlives what it points into.
   children_.clear();
   components_.clear();
-  ShapeChanged();
+  ShapeChanged({});
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
@@ -41,7 +41,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     ref.scene_ = parent->scene_;
     ref.SetActiveInHierarchy(parent->activeInHierarchy_);
     parent->children_.push_back(std::move(obj));
-    ShapeChanged();
+    ShapeChanged({});
     return ref;
   }
   return CreateIn(SceneManager::GetActiveScene(), std::move(name));
@@ -64,7 +64,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const Compo
   c.ownerActive_ = activeInHierarchy_;
   c.type_ = &type;
   components_.push_back(std::move(component));
-  ShapeChanged();
+  ShapeChanged({});
   if (Engine::Exists()) Engine::Current().Register({}, &c);
   for (ComponentAdded hook : ComponentHooks()) hook(*this, c);
   if (runLifecycle && activeInHierarchy_) {
@@ -85,7 +85,7 @@ bool SceneObject::AddComponentHook(ComponentAdded hook) {
   return true;
 }
 
-void SceneObject::RunAwakeAndEnable() {
+void SceneObject::RunAwakeAndEnable(EngineKey) {
   std::vector<SceneObject*> objects;
   Collect(*this, objects);
   Enable(objects);
@@ -159,7 +159,7 @@ void SceneObject::SetActiveInHierarchy(bool value) noexcept {
 void SceneObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
-  ShapeChanged();
+  ShapeChanged({});
   std::vector<SceneObject*> woke, slept;
   RefreshActive(woke, slept);
   if (!slept.empty()) Disable(slept);
@@ -197,7 +197,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
       Log::Error("Cannot make " + name_ + " a child of its own descendant");
       return;
     }
-  ShapeChanged();
+  ShapeChanged({});
   const Vector3 worldPos = transform_.position();
   const Quaternion worldRot = transform_.rotation();
   std::unique_ptr<SceneObject> self;
@@ -293,7 +293,7 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view t
 void SceneObject::Destroy(SceneObject& obj) {
   if (obj.destroyPending_) return;
   obj.destroyPending_ = true;
-  ShapeChanged();
+  ShapeChanged({});
   if (Engine::Exists() && Engine::Current().inFrame()) {
     Engine::Current().QueueDestroy({}, &obj);
   } else {
@@ -304,12 +304,12 @@ void SceneObject::Destroy(SceneObject& obj) {
 void SceneObject::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
-  ShapeChanged();
+  ShapeChanged({});
   if (Engine::Exists()) Engine::Current().QueueDestroy({}, &component);
 }
 
 void SceneObject::TearDown() {
-  ShapeChanged();
+  ShapeChanged({});
   std::vector<SceneObject*> all;
   Collect(*this, all);
   for (auto* o : all) o->destroyPending_ = true;
@@ -352,7 +352,7 @@ void SceneObject::DontDestroyOnLoad(SceneObject& obj) {
   auto owned = root->scene_->ReleaseRoot(*root);
   if (!owned) return;
   SceneObject& moved = persistent.AddRoot(std::move(owned));
-  ShapeChanged();
+  ShapeChanged({});
   std::vector<SceneObject*> all;
   Collect(moved, all);
   for (auto* o : all) o->scene_ = &persistent;

@@ -12,6 +12,7 @@
 
 #include "platform/base/Assert.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EngineKey.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -35,12 +36,12 @@ class SceneObject : public Object {
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   void SetName(std::string name) {
     name_ = std::move(name);
-    ShapeChanged();
+    ShapeChanged({});
   }
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
   void SetTag(std::string tag) {
     tag_ = std::move(tag);
-    ShapeChanged();
+    ShapeChanged({});
   }
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
@@ -164,10 +165,10 @@ class SceneObject : public Object {
   /// in the hierarchy, shown, hidden, enabled or disabled, and whenever scenes load or unload:
   /// what a walk of the scenes found holds while this stays the same.
   [[nodiscard]] static uint64_t shapeVersion() noexcept { return shapeVersion_; }
-  /// @brief Engine use: the scenes changed shape.
-  static void ShapeChanged() noexcept { ++shapeVersion_; }
+  /// @brief The scenes changed shape.
+  static void ShapeChanged(EngineKey) noexcept { ++shapeVersion_; }
 
-  /// @brief Engine use: whether destruction is pending.
+  /// @brief Whether the object is to be destroyed at the end of the frame.
   [[nodiscard]] bool destroyPending() const noexcept { return destroyPending_; }
 
  private:
@@ -185,8 +186,8 @@ class SceneObject : public Object {
   static void Disable(const std::vector<SceneObject*>& objects);
 
  public:
-  /// @brief Engine use: Awake and OnEnable for this object and its active descendants.
-  void RunAwakeAndEnable();
+  /// @brief Awake and OnEnable for this object and its active descendants.
+  void RunAwakeAndEnable(EngineKey);
 
  private:
   void TearDown();  // OnDisable/OnDestroy for this object and its children, deepest first

@@ -44,7 +44,7 @@ void Time::SetFixedDeltaTime(float step) noexcept {
   if (step > 0) state.fixedStep = step;
 }
 
-void Time::BeginFrame(float realDelta) noexcept {
+void Time::BeginFrame(EngineKey, float realDelta) noexcept {
   if (realDelta < 0) realDelta = 0;
   ++state.frames;
   state.unscaledDelta = realDelta;
@@ -53,7 +53,7 @@ void Time::BeginFrame(float realDelta) noexcept {
   state.time += state.delta;
 }
 
-void Time::Reset() noexcept {
+void Time::Reset(EngineKey) noexcept {
   state = Clock{};
 }
 

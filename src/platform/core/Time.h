@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/core/EngineKey.h"
+
 namespace platform {
 
 /// @brief Game time (scaled), real time (unscaled), the time scale and the frame count.
@@ -27,10 +29,10 @@ class Time {
   [[nodiscard]] static float fixedDeltaTime() noexcept;
   static void SetFixedDeltaTime(float step) noexcept;
 
-  /// @brief Engine use only: starts a new frame of `realDelta` seconds.
-  static void BeginFrame(float realDelta) noexcept;
-  /// @brief Engine use only: back to a fresh clock.
-  static void Reset() noexcept;
+  /// @brief Starts a new frame of `realDelta` seconds.
+  static void BeginFrame(EngineKey, float realDelta) noexcept;
+  /// @brief Back to a fresh clock.
+  static void Reset(EngineKey) noexcept;
 };
 
 }  // namespace platform
