@@ -67,6 +67,20 @@ bool SettingsNameServices() {
   return false;
 }
 
+std::string HalfNamedServices() {
+  bool accounts = false, dashboard = false;
+  for (const auto& [name, entry] : Config::Entries()) {
+    if (entry.packageDefault) continue;
+    accounts = accounts || name.rfind("accounts.", 0) == 0;
+    dashboard = dashboard || name.rfind("dashboard.", 0) == 0;
+  }
+  if (accounts == dashboard) return "";
+  const std::string named = accounts ? "accounts" : "dashboard";
+  const std::string other = accounts ? "dashboard" : "accounts";
+  return "only the " + named + " service is named above the package default; the " + other +
+         " keeps its development addresses (set " + other + ".* too)";
+}
+
 std::string SettingsReport(const platform::ContentPlace& content) {
   std::string text = "Content folder: " + content.path + " (" + content.how + ")\n";
   text += "Deployment settings, each source laid over the ones before it:\n";
@@ -105,5 +119,7 @@ std::string SettingsReport(const platform::ContentPlace& content) {
               ? "Classroom services: the ones these addresses name.\n"
               : "Classroom services: the game starts its own on 127.0.0.1 (no accounts or "
                 "dashboard address is set above the package default).\n";
+  if (const std::string half = HalfNamedServices(); !half.empty())
+    text += "Warning: " + half + ".\n";
   return text;
 }

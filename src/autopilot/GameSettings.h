@@ -26,6 +26,9 @@ void PointAtServices(const std::string& accounts, const std::string& dashboard,
 /// @brief Whether the settings name classroom services: an accounts or dashboard address set
 /// above the package's defaults (which are development values). If not, the game starts its own.
 [[nodiscard]] bool SettingsNameServices();
+/// @brief Empty, unless the settings name one service and leave the other at its development
+/// addresses (where a school's reports would go nowhere): then what to tell the teacher.
+[[nodiscard]] std::string HalfNamedServices();
 
 /// @brief What --print-settings shows: the content folder, the settings files, every setting in
 /// force with its source (secrets only as set or not set), and which services the game would use.

@@ -94,6 +94,10 @@ TEST_F(SettingsLayersTest, EachLayerOverridesTheOnesBeforeItMemberByMember) {
     EXPECT_EQ(Shown(run.output, "classroom.key"), c.key) << run.output;
     for (const char* key : kKeys) EXPECT_EQ(run.output.find(key), std::string::npos);
     EXPECT_EQ(run.output.find("the game starts its own") != std::string::npos, c.ownServices);
+    // Only the accounts are named above the package: the dashboard would take no reports.
+    EXPECT_EQ(run.output.find("the dashboard keeps its development addresses") != std::string::npos,
+              !c.ownServices)
+        << run.output;
   }
 }
 
@@ -132,6 +136,7 @@ TEST_F(SettingsLayersTest, TheSchoolsAddressesInTheSystemFileAreTheServicesTheGa
                  (dir.path() / "data").string());
   school->Stop();
   EXPECT_EQ(run.output.find("Classroom services on"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("keeps its development addresses"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("dashboard <- POST /findUserProgress"), std::string::npos)
       << run.output;
   EXPECT_GT(school->ReportCount(), 0) << run.output;
