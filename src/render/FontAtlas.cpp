@@ -13,12 +13,16 @@
 namespace render {
 namespace {
 
-// The letters baked: printable ASCII, Latin-1 (the class lists' names) and the typographic
-// marks the cards use.
+// The letters baked: printable ASCII, the Latin letters of Europe's and Vietnam's names, Greek
+// and Cyrillic (a class list holds them all), and the typographic marks the cards use.
 std::vector<int> Codepoints() {
   std::vector<int> out;
   for (int c = 32; c < 127; ++c) out.push_back(c);
-  for (int c = 160; c < 384; ++c) out.push_back(c);
+  for (int c = 0xA0; c < 0x180; ++c) out.push_back(c);          // Latin-1 and Latin Extended-A
+  for (int c : {0x1A0, 0x1A1, 0x1AF, 0x1B0}) out.push_back(c);  // Vietnamese horned O and U
+  for (int c = 0x1EA0; c < 0x1EFA; ++c) out.push_back(c);       // Vietnamese tones
+  for (int c = 0x384; c < 0x3CF; ++c) out.push_back(c);         // Greek
+  for (int c = 0x400; c < 0x460; ++c) out.push_back(c);         // Cyrillic
   for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2192,
                 0x00B0, 0x2264, 0x2265, 0x232B})
     out.push_back(c);

@@ -21,7 +21,8 @@ struct Glyph {
 class FontAtlas {
  public:
   /// @brief The pixel size letters are baked at: one "font size" unit is 1/kBakeSize of it.
-  static constexpr float kBakeSize = 48;
+  /// The largest at which every letter of both faces fits its half of the atlas.
+  static constexpr float kBakeSize = 46;
   static constexpr int kSize = 1024;
 
   /// @brief Bakes the two faces; a face that cannot be read is warned about and boxed.

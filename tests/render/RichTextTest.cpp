@@ -2,6 +2,7 @@
 // as written, long texts wrap and shrink to their rectangle.
 #include <gtest/gtest.h>
 
+#include "platform/base/Log.h"
 #include "render/FontAtlas.h"
 #include "render/RichText.h"
 
@@ -116,6 +117,24 @@ TEST(FontAtlasTest, AMissingFontIsBoxedNotLost) {
   render::TextLayout layout;
   render::LayoutText(ParseRichText("REEFSCOPE", 16, platform::Color::white()), font, 0, 0, layout);
   EXPECT_EQ(layout.glyphs.size(), 9u) << "every letter still takes its place, as a box";
+}
+
+TEST(FontAtlasTest, NamesFromEveryScriptOfTheClassListAreDrawnInTheirOwnLetters) {
+  platform::LogCapture log;
+  render::FontAtlas font;
+  font.Bake(render::FontAtlas::DefaultPath(false), render::FontAtlas::DefaultPath(true));
+  ASSERT_FALSE(font.placeholder());
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u) << "every letter fits the atlas";
+  // An unknown letter is the question mark's own entry.
+  const auto unknown = [&](bool bold) { return &font.Find('?', bold); };
+  for (const char* name : {"Иван Петров", "Σοφία Παπαδάκη", "Nguyễn Thị Đào", "Trương Ưng",
+                           "Zoë Ångström", "Łukasz Żółć"})
+    for (const bool bold : {false, true})
+      for (const StyledChar& c : ParseRichText(name, 14, platform::Color::white()))
+        if (c.codepoint != ' ') {
+          EXPECT_NE(&font.Find(c.codepoint, bold), unknown(bold))
+              << name << ": U+" << std::hex << c.codepoint << (bold ? " (bold)" : "");
+        }
 }
 
 }  // namespace
