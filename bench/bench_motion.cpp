@@ -1,6 +1,6 @@
 // Swimming creatures: the cost of one frame per creature, with the frame loop's own cost per
 // component beside it for comparison, and no heap allocation in a steady frame. Target: at
-// most 20 ns per creature per frame.
+// most 20 ns per creature per frame at the top of the scene.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
@@ -53,6 +53,21 @@ void BM_SwimmingCreatures(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SwimmingCreatures)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same creatures placed under a school object, as the scenes place them: each step reads and
+// writes its place in the world through its parent.
+void BM_SwimmingCreaturesInASchool(benchmark::State& state) {
+  Frames(state, [](platform::SceneObject& school, int i) {
+    auto& fish = platform::SceneObject::Create("Fish " + std::to_string(i));
+    fish.transform().SetParent(&school.transform());
+    fish.transform().localPosition = {static_cast<float>(i % 100) * 3, -8,
+                                      static_cast<float>(i / 100) * 3};
+    auto& swim = fish.AddComponent<SwimmingMovement>();
+    swim.targetVolumes.emplace_back();
+    swim.Awake();
+  });
+}
+BENCHMARK(BM_SwimmingCreaturesInASchool)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same number of objects with a component that does nothing: the frame loop alone.
 void BM_FrameLoopAlone(benchmark::State& state) {

@@ -104,8 +104,12 @@ void SwimmingMovement::Update() {
   platform::SceneObject& self = gameObject();  // its transform without a call
   platform::Transform& t = self.transform();
   const bool atTop = self.parent() == nullptr;
-  const Vector3 position = atTop ? t.localPosition : t.position();
-  const platform::Quaternion rotation = atTop ? t.localRotation : t.rotation();
+  // Under a school, the school's own turn is found once and serves both ways.
+  const platform::Transform* school = atTop ? nullptr : &self.parent()->transform();
+  const platform::Quaternion schoolTurn =
+      atTop ? platform::Quaternion::identity() : school->rotation();
+  const Vector3 position = atTop ? t.localPosition : school->TransformPoint(t.localPosition);
+  const platform::Quaternion rotation = atTop ? t.localRotation : schoolTurn * t.localRotation;
 
   const Vector3 offset = targetPos - position;
   const float distance2 = offset.sqrMagnitude();
@@ -124,15 +128,9 @@ void SwimmingMovement::Update() {
   const Vector3 moved = position + heading * (movementSpeed * dt);
   if (heading.sqrMagnitude() > 1e-12f) {
     const auto turned = platform::Quaternion::LevelLookRotation(flipForward ? -aim : aim);
-    if (atTop)
-      t.localRotation = turned;
-    else
-      t.SetRotation(turned);
+    t.localRotation = atTop ? turned : schoolTurn.Inverse() * turned;
   }
-  if (atTop)
-    t.localPosition = moved;
-  else
-    t.SetPosition(moved);
+  t.localPosition = atTop ? moved : school->InverseTransformPoint(moved);
 
   if (platform::Animator* a = animator.get())
     a->SetFloat(swimSpeedId, movementSpeed * swimPlaybackMultiplier);
