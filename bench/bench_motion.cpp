@@ -40,32 +40,27 @@ void Frames(benchmark::State& state, Make make) {
   if (perFrame > 0) state.SkipWithError("a steady frame allocated on the heap");
 }
 
+// Creature `i` of a reef of creatures spread 3 m apart, each in its own volume, placed under
+// `parent` (or at the top of the scene).
+void PlaceCreature(int i, platform::SceneObject* parent) {
+  auto& fish = platform::SceneObject::Create("Fish " + std::to_string(i));
+  if (parent) fish.transform().SetParent(&parent->transform());
+  fish.transform().localPosition = {static_cast<float>(i % 100) * 3, -8,
+                                    static_cast<float>(i / 100) * 3};
+  auto& swim = fish.AddComponent<SwimmingMovement>();
+  swim.targetVolumes.emplace_back();
+  swim.Awake();
+}
+
 void BM_SwimmingCreatures(benchmark::State& state) {
-  Frames(state, [](platform::SceneObject& school, int i) {
-    // Creatures spread over the reef, each in its own volume, swimming root-level as placed.
-    auto& fish = platform::SceneObject::Create("Fish " + std::to_string(i));
-    (void)school;
-    fish.transform().localPosition = {static_cast<float>(i % 100) * 3, -8,
-                                      static_cast<float>(i / 100) * 3};
-    auto& swim = fish.AddComponent<SwimmingMovement>();
-    swim.targetVolumes.emplace_back();
-    swim.Awake();
-  });
+  Frames(state, [](platform::SceneObject&, int i) { PlaceCreature(i, nullptr); });
 }
 BENCHMARK(BM_SwimmingCreatures)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same creatures placed under a school object, as the scenes place them: each step reads and
 // writes its place in the world through its parent.
 void BM_SwimmingCreaturesInASchool(benchmark::State& state) {
-  Frames(state, [](platform::SceneObject& school, int i) {
-    auto& fish = platform::SceneObject::Create("Fish " + std::to_string(i));
-    fish.transform().SetParent(&school.transform());
-    fish.transform().localPosition = {static_cast<float>(i % 100) * 3, -8,
-                                      static_cast<float>(i / 100) * 3};
-    auto& swim = fish.AddComponent<SwimmingMovement>();
-    swim.targetVolumes.emplace_back();
-    swim.Awake();
-  });
+  Frames(state, [](platform::SceneObject& school, int i) { PlaceCreature(i, &school); });
 }
 BENCHMARK(BM_SwimmingCreaturesInASchool)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

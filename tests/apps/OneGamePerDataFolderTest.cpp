@@ -11,12 +11,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/LoopbackServer.h"
 
 extern char** environ;
@@ -31,12 +30,7 @@ const std::string kRedirect =
     std::string("reefscope:/oauth2redirect?state=from-elsewhere&code=") + kSecretCode;
 constexpr const char* kTaken = "Deep link: an address for the sign-in";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadFile;
 
 class OneGamePerDataFolderTest : public ::testing::Test {
  protected:

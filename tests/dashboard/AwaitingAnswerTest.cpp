@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "DashboardFixture.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "support/Files.h"
 
 using namespace platform;
 using testsupport::RecordedRequest;
@@ -15,12 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testsupport::ReadFile;
 
 class AwaitingAnswerTest : public dashtest::DashboardTest {
  protected:

@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "platform/base/Clock.h"
-#include "platform/base/FileText.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "support/Files.h"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
-// The file's text; empty where there is none.
-std::string ReadFile(const fs::path& path) {
-  return ReadFileText(path).value_or("");
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 class PrefsFile : public ::testing::Test {
  protected:

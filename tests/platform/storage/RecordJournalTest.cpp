@@ -2,27 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/Prefs.h"
+#include "support/Files.h"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
-// The file's text; empty where there is none.
-std::string ReadFile(const fs::path& path) {
-  return ReadFileText(path).value_or("");
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::vector<std::string> Texts(const RecordJournal::Opened& opened) {
   std::vector<std::string> texts;
