@@ -26,8 +26,6 @@ namespace {
 // A new snapshot is written once the log is larger than this and than the last snapshot, so
 // the work of writing snapshots stays in proportion to what was changed.
 constexpr uint64_t kCompactAfterBytes = 64 * 1024;
-constexpr const char* kAsideMark = ".corrupt-";
-constexpr const char* kRecoveredMark = ".recovered";
 
 // What a snapshot written by the disk worker tells the main thread.
 struct Compaction {
@@ -169,7 +167,7 @@ const T* Find(std::string_view name) {
 
 // A free name beside `file` to keep a damaged copy under.
 fs::path AsidePathFor(const fs::path& file) {
-  const std::string base = file.string() + kAsideMark + std::to_string(Clock::UtcTicks());
+  const std::string base = file.string() + ASIDE_MARK + std::to_string(Clock::UtcTicks());
   fs::path aside = base;
   std::error_code ec;
   for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
@@ -428,11 +426,11 @@ std::vector<fs::path> Prefs::FilesKeptAside() {
   std::vector<fs::path> found;
   const auto& file = TheStore().file;
   if (!file) return found;
-  const std::string prefix = file->filename().string() + kAsideMark;
+  const std::string prefix = file->filename().string() + ASIDE_MARK;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(file->parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
-    const bool recovered = name.ends_with(kRecoveredMark);
+    const bool recovered = name.ends_with(RECOVERED_MARK);
     if (name.starts_with(prefix) && !recovered && !name.ends_with(".tmp") &&
         entry.is_regular_file())
       found.push_back(entry.path());
@@ -451,7 +449,7 @@ std::map<std::string, std::string> Prefs::ReadTextsKeptAside(const fs::path& fil
 }
 
 bool Prefs::MarkRecovered(const fs::path& file) {
-  const fs::path marked = file.string() + kRecoveredMark;
+  const fs::path marked = file.string() + RECOVERED_MARK;
   if (::rename(file.c_str(), marked.c_str()) != 0) {
     Log::Warning("Could not mark " + file.string() + " as recovered");
     return false;

@@ -15,6 +15,11 @@
 
 namespace platform {
 
+/// @brief Added to a damaged file's name when it is kept aside (then a number), and to a file
+/// kept aside once what it held is safe again.
+inline constexpr const char* ASIDE_MARK = ".corrupt-";
+inline constexpr const char* RECOVERED_MARK = ".recovered";
+
 /// @brief A stored value: a text, a whole number or a decimal.
 using PrefValue = std::variant<std::string, int, float>;
 /// @brief Every stored value by name.

@@ -23,8 +23,6 @@ namespace {
 
 // Once the file is larger than this, it is started afresh with only the records still open.
 constexpr uint64_t kRewriteAfterBytes = 64 * 1024;
-constexpr const char* kAsideMark = ".corrupt-";
-constexpr const char* kRecoveredMark = ".recovered";
 
 std::map<std::string, std::shared_ptr<std::string>>& MemoryJournals() {
   static std::map<std::string, std::shared_ptr<std::string>> journals;
@@ -135,10 +133,10 @@ RecordJournal::Opened RecordJournal::Open() {
       else
         Log::Error("Journal " + file.string() + " could not be read");
     }
-    const std::string prefix = path.filename().string() + kAsideMark;
+    const std::string prefix = path.filename().string() + ASIDE_MARK;
     for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
       const std::string name = entry.path().filename().string();
-      if (!name.starts_with(prefix) || name.ends_with(kRecoveredMark)) continue;
+      if (!name.starts_with(prefix) || name.ends_with(RECOVERED_MARK)) continue;
       const auto content = ReadFileText(entry.path());
       if (!content) continue;
       aside.push_back(entry.path());
@@ -173,7 +171,7 @@ RecordJournal::Opened RecordJournal::Open() {
     // Marked only once the fresh journal holding their records is on disk.
     DiskWorker::Instance().Enqueue([aside] {
       for (const fs::path& file : aside) {
-        const fs::path marked = file.string() + kRecoveredMark;
+        const fs::path marked = file.string() + RECOVERED_MARK;
         if (::rename(file.c_str(), marked.c_str()) != 0)
           DiskWorker::Instance().Report("Could not mark " + file.string() + " as recovered");
       }
