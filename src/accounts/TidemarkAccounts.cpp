@@ -112,7 +112,10 @@ platform::Routine TidemarkAccounts::TidemarkVerifyCode(std::string code) {
   if (!request->Succeeded()) {
     if (onTidemarkUserLoginError.HasSubscribers()) {
       const long status = request->responseCode();
-      if (status == 404 || status == 0)
+      // A service that asks to be tried later (guessing slowed down, too many connections from
+      // one school's address) is as unreachable for now: a headset restoring its scientist
+      // keeps them instead of forgetting them.
+      if (status == 404 || status == 0 || status == 429 || status == 503)
         onTidemarkUserLoginError.Raise(LOGIN_PAGE_NOT_AVAILABLE);
       else
         onTidemarkUserLoginError.Raise("Unknown error occured logging in. Status[" +

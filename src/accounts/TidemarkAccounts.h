@@ -20,8 +20,9 @@ class TidemarkAccounts : public platform::Component {
  public:
   /// @brief Logs every request and answer when true (off in every build).
   static constexpr bool DEBUG_API_CALLS = false;
-  /// @brief The error text that means the account service cannot be reached. The menu compares
-  /// against it to carry on with the stored player, so it must not change.
+  /// @brief The error text that means the account service cannot be reached, or asks to be tried
+  /// later (429, 503). The menu compares against it to carry on with the stored player, so it
+  /// must not change.
   static constexpr const char* LOGIN_PAGE_NOT_AVAILABLE = "Login page not available";
 
   /// @brief The scene's client (hidden objects included), found on first use and kept; found

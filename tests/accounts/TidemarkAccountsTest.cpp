@@ -144,6 +144,8 @@ TEST_F(TidemarkAccountsTest, FailedRequestsRaiseTheLoginErrorAndChangeNothingEls
   } cases[] = {
       {0, "Login page not available"},
       {404, "Login page not available"},
+      {429, "Login page not available"},  // try later: guessing slowed down
+      {503, "Login page not available"},  // try later: too many connections
       {500, "Unknown error occured logging in. Status[500]"},
       {403, "Unknown error occured logging in. Status[403]"},
   };

@@ -186,6 +186,7 @@ TEST_F(MainMenuSignInTest, UnreachableServiceRestoresOfflineWhileOtherFailuresFo
   testsupport::ClosedPort closed;
   server.Reply("POST", "/gone", 404, "");
   server.Reply("POST", "/broken", 500, "boom");
+  server.Reply("POST", "/slowed", 429, "");
   const struct {
     const char* name;
     std::string address;
@@ -193,6 +194,7 @@ TEST_F(MainMenuSignInTest, UnreachableServiceRestoresOfflineWhileOtherFailuresFo
   } cases[] = {
       {"no connection", closed.Url("/quick_class"), true},
       {"status 404", server.Url("/gone"), true},
+      {"status 429: another headset of the school guessed codes", server.Url("/slowed"), true},
       {"status 500", server.Url("/broken"), false},
   };
   AddClass("ab3cd", ClassAnswer("C-17", "Reef Lab", kStudents, {}));
