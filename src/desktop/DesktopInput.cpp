@@ -112,8 +112,10 @@ void DesktopInput::TypeText(const char* utf8) {
   }
 }
 
-// The game hears the window come and go as a headset's app hears focus and pause: a sign-in's
-// browser taking the focus arms the deep-link listener, coming back delivers the redirect.
+// The game hears the window come and go as a headset's app hears focus and pause: focus as the
+// window gains and loses it, pause as it is minimised and restored. A minimised window arms the
+// deep-link listener, and the focus that follows reads the launch address; a redirect that
+// reaches a game already running comes through the launch socket instead.
 void DesktopInput::TellTheGame(uint8_t windowEvent) {
   if (!platform::Engine::Exists()) return;
   platform::Engine& engine = platform::Engine::Current();
