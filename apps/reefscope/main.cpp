@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/GameOptions.h"
 #include "autopilot/GameRunner.h"
 
 int main(int argc, char** argv) {
-  return RunGame(std::vector<std::string>(argv + 1, argv + argc));
+  std::vector<std::string> args(argv + 1, argv + argc);
+  HideOpenUrlFromProcessList(argc, argv);
+  return RunGame(args);
 }

@@ -1,6 +1,7 @@
 #include "autopilot/GameOptions.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "autopilot/GameSettings.h"
 
@@ -172,4 +173,15 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
   if (!CheckDisplayOptions(o.display, error)) return std::nullopt;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
+}
+
+void HideOpenUrlFromProcessList(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    char* value = nullptr;
+    if (std::strcmp(argv[i], "--open-url") == 0 && i + 1 < argc)
+      value = argv[i + 1];
+    else if (std::strncmp(argv[i], "--open-url=", 11) == 0)
+      value = argv[i] + 11;
+    if (value) std::memset(value, 0, std::strlen(value));
+  }
 }

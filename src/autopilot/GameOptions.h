@@ -37,5 +37,10 @@ struct GameOptions {
                                                           std::string* error);
 /// @brief The text `--help` prints.
 [[nodiscard]] std::string GameUsage();
+
+/// @brief Blanks the address given to --open-url in the program's own command line, which any
+/// user of the machine can list: a sign-in's redirect carries its code there. Call once the
+/// arguments are copied.
+void HideOpenUrlFromProcessList(int argc, char** argv);
 /// @brief The default data folder: $XDG_DATA_HOME/reefscope, else ~/.local/share/reefscope.
 [[nodiscard]] std::string DefaultDataDir();

@@ -158,6 +158,15 @@ TEST_F(OneGamePerDataFolderTest, AGameOpenedWithAnAddressTakesItAndLetsTheFolder
   EXPECT_EQ(Run("next", {"--max-seconds", "2"}), 0) << Output("next");
 }
 
+TEST_F(OneGamePerDataFolderTest, TheAddressIsGoneFromTheCommandLineOtherUsersCanList) {
+  const pid_t game = Start("game", {"--open-url", kRedirect, "--max-seconds", "86400"});
+  running.push_back(game);
+  ASSERT_TRUE(WaitForOutput("game", kTaken)) << Output("game");
+  const std::string listed = ReadFile("/proc/" + std::to_string(game) + "/cmdline");
+  EXPECT_NE(listed.find("--open-url"), std::string::npos) << "the game is still running";
+  EXPECT_EQ(listed.find(kSecretCode), std::string::npos);
+}
+
 TEST_F(OneGamePerDataFolderTest, AGameKilledMidRunLeavesTheFolderFreeForTheNext) {
   const pid_t holder = StartHolder();
   kill(holder, SIGKILL);
