@@ -184,8 +184,9 @@ int RunGame(const std::vector<std::string>& args) {
                     "the game's own services");
   }
 
-  if (const std::string half = HalfNamedServices(); !services && !half.empty())
-    std::cerr << "reefscope: " << half << "\n";
+  if (!services)
+    if (const std::string half = HalfNamedServices(); !half.empty())
+      std::cerr << "reefscope: " << half << "\n";
 
   // A window where a display is reachable; without one (or OpenGL 3.3) the run is headless.
   std::unique_ptr<desktop::DesktopFrontEnd> window =

@@ -25,6 +25,20 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
+// Which of the two services a setting above the package default names.
+struct NamedServices {
+  bool accounts = false, dashboard = false;
+};
+NamedServices ServicesNamed() {
+  NamedServices named;
+  for (const auto& [name, entry] : Config::Entries()) {
+    if (entry.packageDefault) continue;
+    named.accounts = named.accounts || name.rfind("accounts.", 0) == 0;
+    named.dashboard = named.dashboard || name.rfind("dashboard.", 0) == 0;
+  }
+  return named;
+}
+
 }  // namespace
 
 bool IsSecretSetting(const std::string& name) {
@@ -60,20 +74,12 @@ bool UseDeploymentSettings(const GameOptions& o, std::string* error) {
 }
 
 bool SettingsNameServices() {
-  for (const auto& [name, entry] : Config::Entries())
-    if ((name.rfind("accounts.", 0) == 0 || name.rfind("dashboard.", 0) == 0) &&
-        !entry.packageDefault)
-      return true;
-  return false;
+  const NamedServices named = ServicesNamed();
+  return named.accounts || named.dashboard;
 }
 
 std::string HalfNamedServices() {
-  bool accounts = false, dashboard = false;
-  for (const auto& [name, entry] : Config::Entries()) {
-    if (entry.packageDefault) continue;
-    accounts = accounts || name.rfind("accounts.", 0) == 0;
-    dashboard = dashboard || name.rfind("dashboard.", 0) == 0;
-  }
+  const auto [accounts, dashboard] = ServicesNamed();
   if (accounts == dashboard) return "";
   const std::string named = accounts ? "accounts" : "dashboard";
   const std::string other = accounts ? "dashboard" : "accounts";
